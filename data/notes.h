@@ -1,0 +1,41 @@
+// The notes table of the calendar in use and its notes file.
+#pragma once
+
+#include "data/fixedtext.h"
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int NotesPerDate = 10;
+inline constexpr int NoteTableSize = 1000;
+
+// The notes of one date. A slot whose Month is 0 is free; one whose Year is
+// not 0 is used; one with date 0, 0, 0 and all texts empty is empty.
+struct TNoteRecord {
+  int32_t Month = 0;
+  int32_t Day = 0;
+  int32_t Year = 0;
+  std::array<TFixedText<100>, NotesPerDate> Notes;
+  std::array<TFixedText<100>, NotesPerDate> NoteURLs;
+  TFixedText<100> DateURL;
+  TFixedText<25> DateImage;
+
+  bool operator==(const TNoteRecord&) const = default;
+};
+
+using TNoteTable = std::array<TNoteRecord, NoteTableSize>;
+
+// Sets record to the empty state.
+void EmptyRecord(TNoteRecord& record);
+
+// Empties NoteTable and fills it from the file bound to NotesFile.
+void LoadNotes();
+// CurrentNote := the first slot holding that date, or an empty record.
+void FindDateRecord(int32_t month, int32_t day, int32_t year);
+// Stores CurrentNote in the first slot that holds the date or is free, then
+// rewrites the whole notes file (all 1000 lines).
+void SaveNotes(int32_t month, int32_t day, int32_t year);
+// Empties every slot dated before the purge date of Settings, in memory only.
+void PurgeNotes();
+// The number of slots whose Year is not 0.
+int CountUsedSlots();

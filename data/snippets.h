@@ -1,0 +1,18 @@
+// The header and footer snippets shared by all calendars and their files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* HeaderSnippetFileName = "dayquill.header";
+inline constexpr const char* FooterSnippetFileName = "dayquill.footer";
+
+// The whole file, every lone CR and lone LF turned into CR LF.
+// Throws EFOpenError "Cannot open file %s".
+std::string ReadSnippetFile(const std::string& fileName);
+// The text exactly as held; an empty text gives a 0-byte file. Throws
+// EFCreateError "Cannot create file %s" or EWriteError "Stream write error".
+void WriteSnippetFile(const std::string& fileName, const std::string& text);
+// The lines as the page writer takes them: a final line break starts no
+// further line; an empty text has no lines.
+std::vector<std::string> SnippetLines(const std::string& text);

@@ -1,0 +1,24 @@
+// The operating system's credential store: one FTP password per calendar
+// settings file, kept in the Secret Service of the logged-in user.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The identity of a settings file in the store: its canonical absolute path,
+// so that two spellings of one file give one entry.
+std::string CredentialKey(const std::string& osPath);
+
+// Keeps password as the entry of the settings file osPath; an empty password
+// removes the entry.
+void KeepPassword(const std::string& osPath, const std::string& password);
+// The password kept for osPath, or an empty text when there is none.
+std::string LookupPassword(const std::string& osPath);
+void RemovePassword(const std::string& osPath);
+
+// Where no Secret Service answers, passwords are kept in memory for the run,
+// and this notice is told once (the windows show it). Never given a password.
+void SetCredentialNotice(std::function<void(const std::string&)> notice);
+
+// Tests: forget the in-memory fallback and the answer of the last probe.
+void ResetCredentialStoreForTests();
