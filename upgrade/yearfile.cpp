@@ -1,0 +1,108 @@
+// Reader of the version 3.00 year file.
+#include "upgrade/yearfile.h"
+
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Records are read in blocks of many at once; the file is still consumed
+// record by record.
+constexpr std::size_t BlockSize = 64 * YearRecordSize;
+
+constexpr std::size_t NotesOffset = 12;
+constexpr std::size_t NoteURLsOffset = 1022;
+constexpr std::size_t DateURLOffset = 2032;
+constexpr std::size_t DateImageOffset = 2133;
+constexpr std::size_t LongTextSize = 101;  // length byte and 100 characters
+
+int32_t ReadInt32(std::string_view bytes, std::size_t offset) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+  }
+  return static_cast<int32_t>(value);
+}
+
+template <std::size_t N>
+void ReadText(std::string_view bytes, std::size_t offset, TFixedText<N>& text) {
+  std::size_t length = static_cast<unsigned char>(bytes[offset]);
+  if (length > N) length = N;
+  text = bytes.substr(offset + 1, length);
+}
+
+}  // namespace
+
+void DecodeYearRecord(std::string_view bytes, TNoteRecord& record) {
+  record.Month = ReadInt32(bytes, 0);
+  record.Day = ReadInt32(bytes, 4);
+  record.Year = ReadInt32(bytes, 8);
+  for (std::size_t k = 0; k < NotesPerDate; ++k) {
+    ReadText(bytes, NotesOffset + LongTextSize * k, record.Notes[k]);
+    ReadText(bytes, NoteURLsOffset + LongTextSize * k, record.NoteURLs[k]);
+  }
+  ReadText(bytes, DateURLOffset, record.DateURL);
+  ReadText(bytes, DateImageOffset, record.DateImage);
+}
+
+bool RecordHoldsText(const TNoteRecord& record) {
+  for (std::size_t k = 0; k < NotesPerDate; ++k) {
+    if (!record.Notes[k].empty() || !record.NoteURLs[k].empty()) return true;
+  }
+  return !record.DateURL.empty();
+}
+
+TYearFile::TYearFile(const std::string& osPath) : path_(osPath) {
+  struct stat st;
+  if (::stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
+  do {
+    fd_ = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) RaiseIoError(errno, osPath);
+}
+
+TYearFile::~TYearFile() { Close(); }
+
+void TYearFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool TYearFile::Fill() {
+  if (ended_ || fd_ < 0) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + BlockSize);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data() + old, BlockSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const int err = errno;
+    buffer_.resize(old);
+    RaiseIoError(err, path_);
+  }
+  buffer_.resize(old + static_cast<std::size_t>(n));
+  if (n == 0) ended_ = true;
+  return n > 0;
+}
+
+bool TYearFile::Eof() {
+  if (fd_ < 0) throw EInOutError(103);  // file not open
+  return pos_ >= buffer_.size() && !Fill();
+}
+
+void TYearFile::Read(TNoteRecord& record) {
+  if (fd_ < 0) throw EInOutError(103);
+  while (buffer_.size() - pos_ < YearRecordSize) {
+    if (!Fill()) throw EInOutError(ioReadBeyondEnd);
+  }
+  DecodeYearRecord(std::string_view(buffer_).substr(pos_, YearRecordSize), record);
+  pos_ += YearRecordSize;
+}
