@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 inline constexpr int NotesPerDate = 10;
 inline constexpr int NoteTableSize = 1000;
@@ -27,6 +28,11 @@ using TNoteTable = std::array<TNoteRecord, NoteTableSize>;
 
 // Sets record to the empty state.
 void EmptyRecord(TNoteRecord& record);
+
+// One line of the notes file for record, without its CR LF: 25 fields in
+// double quotes separated by commas. A double quote in a text is written as an
+// apostrophe, so the line always reads back as 25 fields.
+std::string NoteLine(const TNoteRecord& record);
 
 // Empties NoteTable and fills it from the file bound to NotesFile.
 void LoadNotes();
