@@ -1,0 +1,193 @@
+// Message boxes and choosers behind one seam.
+#include "widgets/dialogs.h"
+
+#include "widgets/latin1.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// The folder chooser of the system: a folder typed that does not exist is
+// offered for creation when OK is pressed; No keeps the chooser open.
+class TFolderDialog : public QFileDialog {
+ public:
+  TFolderDialog(QWidget* parent, const QString& startFolder, bool allowCreate)
+      : QFileDialog(parent, QString(), startFolder), allowCreate_(allowCreate) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly, true);
+    setOption(QFileDialog::DontUseNativeDialog, true);
+  }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (allowCreate_ && files.size() == 1 && !files.front().isEmpty() && !QFileInfo::exists(files.front())) {
+      if (!OfferToCreateFolder(FromQt(files.front()))) return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool allowCreate_;
+};
+
+class TQtDialogs : public TDialogHandler {
+ public:
+  void Box(TDialogKind kind, const std::string& title, const std::string& text) override {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if (kind == TDialogKind::Information) icon = QMessageBox::Information;
+    if (kind == TDialogKind::Warning) icon = QMessageBox::Warning;
+    if (kind == TDialogKind::Error) icon = QMessageBox::Critical;
+    QMessageBox box(icon, ToQt(title), ToQt(text), QMessageBox::Ok, DialogParent());
+    box.exec();
+  }
+
+  bool YesNo(const std::string& title, const std::string& text) override {
+    QMessageBox box(QMessageBox::Question, ToQt(title), ToQt(text), QMessageBox::Yes | QMessageBox::No,
+                    DialogParent());
+    return box.exec() == QMessageBox::Yes;
+  }
+
+  std::optional<TFileChoice> File(const TFileRequest& request) override {
+    QFileDialog dialog(DialogParent());
+    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (std::size_t i = 0; i < request.FilterNames.size(); ++i) {
+      QString patterns = i < request.FilterPatterns.size() ? ToQt(request.FilterPatterns[i]) : QString("*");
+      patterns.replace(';', ' ');
+      filters << ToQt(request.FilterNames[i]) + " (" + patterns + ")";
+    }
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 0 && request.FilterIndex < filters.size()) {
+      dialog.selectNameFilter(filters[request.FilterIndex]);
+    }
+    if (!request.FileName.empty()) dialog.selectFile(ToQt(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return TFileChoice{FromQt(QFileInfo(dialog.selectedFiles().front()).absoluteFilePath()),
+                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+  }
+
+  std::optional<std::string> Folder(const std::string& startFolder, bool allowCreate) override {
+    TFolderDialog dialog(DialogParent(), ToQt(startFolder), allowCreate);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQt(QDir::cleanPath(dialog.selectedFiles().front()));
+  }
+
+  std::optional<std::string> Font(const std::string& startFace) override {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, QFont(ToQt(startFace)), DialogParent());
+    if (!ok) return std::nullopt;
+    return FromQt(font.family());
+  }
+
+  std::optional<uint32_t> Colour(uint32_t startColour) override {
+    const QColor start(startColour & 0xFF, (startColour >> 8) & 0xFF, (startColour >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, DialogParent());
+    if (!chosen.isValid()) return std::nullopt;
+    return static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
+           (static_cast<uint32_t>(chosen.blue()) << 16);
+  }
+};
+
+TQtDialogs RealDialogs;
+TDialogHandler* Installed = nullptr;
+
+}  // namespace
+
+std::vector<std::string> TDialogAnswers::Texts(TDialogKind kind) const {
+  std::vector<std::string> texts;
+  for (const TShownDialog& shown : Shown) {
+    if (shown.Kind == kind) texts.push_back(shown.Text);
+  }
+  return texts;
+}
+
+void TDialogAnswers::Box(TDialogKind kind, const std::string& title, const std::string& text) {
+  Shown.push_back({kind, title, text});
+  if (WhileShown) WhileShown(Shown.back());
+}
+
+bool TDialogAnswers::YesNo(const std::string& title, const std::string& text) {
+  Shown.push_back({TDialogKind::YesNo, title, text});
+  if (WhileShown) WhileShown(Shown.back());
+  return AnswerYesNo ? AnswerYesNo(text) : false;
+}
+
+std::optional<TFileChoice> TDialogAnswers::File(const TFileRequest& request) {
+  Shown.push_back({TDialogKind::File, std::string(), request.FileName});
+  return AnswerFile ? AnswerFile(request) : std::nullopt;
+}
+
+std::optional<std::string> TDialogAnswers::Folder(const std::string& startFolder, bool allowCreate) {
+  Shown.push_back({TDialogKind::Folder, std::string(), startFolder});
+  if (!AnswerFolder) return std::nullopt;
+  std::optional<std::string> folder = AnswerFolder(startFolder);
+  // As in the real chooser: a folder that does not exist is offered for
+  // creation, and a No keeps the choice from being made.
+  if (folder && allowCreate && !QFileInfo::exists(ToQt(*folder)) && !OfferToCreateFolder(*folder)) {
+    return std::nullopt;
+  }
+  return folder;
+}
+
+std::optional<std::string> TDialogAnswers::Font(const std::string& startFace) {
+  Shown.push_back({TDialogKind::Font, std::string(), startFace});
+  return AnswerFont ? AnswerFont(startFace) : std::nullopt;
+}
+
+std::optional<uint32_t> TDialogAnswers::Colour(uint32_t startColour) {
+  Shown.push_back({TDialogKind::Colour, std::string(), std::to_string(startColour)});
+  return AnswerColour ? AnswerColour(startColour) : std::nullopt;
+}
+
+TDialogScope::TDialogScope(TDialogHandler& handler) : previous_(Installed) { Installed = &handler; }
+TDialogScope::~TDialogScope() { Installed = previous_; }
+
+TDialogHandler& Dialogs() { return Installed ? *Installed : RealDialogs; }
+
+std::string ApplicationTitle() {
+  if (!QCoreApplication::instance()) return std::string();
+  return FromQt(QGuiApplication::applicationDisplayName());
+}
+
+void ShowPlainBox(const std::string& text) { Dialogs().Box(TDialogKind::Plain, ApplicationTitle(), text); }
+bool AskYesNo(const std::string& text) { return Dialogs().YesNo(ApplicationTitle(), text); }
+void ShowInformationBox(const std::string& text) {
+  Dialogs().Box(TDialogKind::Information, ApplicationTitle(), text);
+}
+void ShowWarningBox(const std::string& text) { Dialogs().Box(TDialogKind::Warning, ApplicationTitle(), text); }
+void ShowErrorBox(const std::string& message) { Dialogs().Box(TDialogKind::Error, ApplicationTitle(), message); }
+
+std::optional<TFileChoice> ChooseFile(const TFileRequest& request) { return Dialogs().File(request); }
+std::optional<std::string> ChooseFolder(const std::string& startFolder, bool allowCreate) {
+  return Dialogs().Folder(startFolder, allowCreate);
+}
+std::optional<std::string> ChooseFont(const std::string& startFace) { return Dialogs().Font(startFace); }
+std::optional<uint32_t> ChooseColour(uint32_t startColour) { return Dialogs().Colour(startColour); }
+
+bool OfferToCreateFolder(const std::string& osFolder) {
+  if (!AskYesNo("The folder " + osFolder + " does not exist. Do you want to create it?")) return false;
+  if (QDir().mkpath(ToQt(osFolder))) return true;
+  ShowWarningBox("Cannot create the folder " + osFolder);
+  return false;
+}
+
+bool RunHandler(const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+    return false;
+  }
+}
