@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One field per key of the settings file, in the record's declared order.
 // Texts are cut to their widths; choices are unsigned 8-bit, the purge date and
@@ -86,3 +87,7 @@ void LoadConfig();
 // a stored path ("\" separators allowed), as CfgFile is.
 void SaveConfig(int Mode);
 void SaveConfig(int Mode, const std::string& target);
+
+// The default set's lines in file order from the second NOTEPATH line on
+// ("NOTEPATH=calendars\\" first, 60 lines), HTMLPATH being ProgramDir.
+std::vector<std::string> DefaultSetLines();
