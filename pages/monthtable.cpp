@@ -1,0 +1,136 @@
+// One month as an HTML table.
+#include "pages/monthtable.h"
+
+#include "data/state.h"
+#include "pages/monthgrid.h"
+#include "pages/pageline.h"
+#include "pages/pagenames.h"
+#include "pages/state.h"
+#include "platform/numbers.h"
+
+#include <string>
+
+namespace {
+
+const char* AlignWord(uint8_t align) {
+  switch (align) {
+    case 0: return "LEFT";
+    case 1: return "CENTER";
+    case 2: return "RIGHT";
+    default: return "";
+  }
+}
+
+// Once one recurring entry has a description, every date cell counts as having content.
+bool AnyRecurringDescription() {
+  for (const TRecurringEntry& entry : RecurringEntries) {
+    if (!entry.Description.empty()) return true;
+  }
+  return false;
+}
+
+void WriteTableLine() {
+  std::string line = Settings.USEBORDERCOLOR ? "<TABLE BORDERCOLOR=\"" + Settings.COLORBORDER + "\" BORDER=\""
+                                             : std::string("<TABLE BORDER=\"");
+  line += Settings.BORDER + "\" WIDTH=\"" + Settings.WIDTH + "%\" ";
+  if (Settings.COLUMNWIDTH) line += "COLS=\"7\" ";
+  if (Settings.ROWHEIGHT) line += "ROWS=\"7\" ";
+  line += ">";
+  PageLine({line});
+}
+
+void WriteHeadingLine(int32_t month) {
+  const bool links = !WritingYearPage && (Settings.MONTHLINKS == 2 || Settings.MONTHLINKS == 3);
+  std::string line;
+  if (links) {
+    const int32_t previous = month == 1 ? 12 : month - 1;
+    line += "<FONT SIZE=\"2\"><a href=\"" + MonthPageLink(previous) + "\">" + MonthName(previous) +
+            "</a></FONT> < ";
+  }
+  if (Settings.MONTHLABEL == 1) {
+    line += MonthName(month);
+  } else if (Settings.MONTHLABEL == 2) {
+    line += "<IMG SRC=\"" + MonthName(month) + ".gif\" BORDER=\"0\" ALIGN=\"MIDDLE\" ALT=\"" + MonthName(month) +
+            "\">";
+  }
+  if (links) {
+    const int32_t next = month == 12 ? 1 : month + 1;
+    line += " ><FONT SIZE=\"2\"><a href=\"" + MonthPageLink(next) + "\">" + MonthName(next) +
+            "</a></FONT></FONT>";
+  }
+  line += "</" + Settings.HEADINGTAGMONTH + "></TD></TR>";
+  PageLine({line});
+}
+
+void WriteDateCell(int32_t day, int32_t month, int32_t year, bool recurringContent) {
+  FindDateRecord(month, day, year);
+  const TNoteRecord& note = CurrentNote;
+  bool hasContent = recurringContent;
+  for (const auto& text : note.Notes) hasContent = hasContent || !text.empty();
+
+  std::string line = "<TD";
+  if (Settings.ROWHEIGHT) line += " HEIGHT=\"12%\"";
+  if (hasContent) line += " BGCOLOR=\"" + Settings.COLORNOTESBG + "\"";
+  line += "><FONT FACE=\"" + Settings.FONTFACE + "\" SIZE=\"1\" COLOR=\"" + Settings.COLORNOTESFG + "\">";
+  if (!note.DateURL.empty()) line += "<A HREF=\"" + note.DateURL + "\">";
+  line += IntToStr(day) + "<BR>";
+  if (!note.DateURL.empty()) line += "</A>";
+  if (hasContent) {
+    for (std::size_t j = 0; j < note.Notes.size() && !note.Notes[j].empty(); ++j) {
+      const bool linked = !note.NoteURLs[j].empty();
+      if (linked) line += "<A HREF=\"" + note.NoteURLs[j] + "\">";
+      line += note.Notes[j].str();
+      if (linked) line += "</A>";
+      line += Settings.NOTEDIVIDER.str();
+    }
+    for (const TRecurringEntry& entry : RecurringEntries) {
+      if (entry.Month.empty() || entry.Day.empty() || entry.Description.empty()) continue;
+      if (StrToInt(entry.Month) != month) continue;
+      if (StrToInt(entry.Day) != day) continue;
+      line += entry.Description + "<BR><BR>";
+    }
+  } else {
+    line += "<BR>";
+  }
+  if (!note.DateImage.empty()) line += "<CENTER><IMG SRC=\"" + note.DateImage + "\"></CENTER>";
+  line += "</FONT></TD>";
+  PageLine({line});
+}
+
+}  // namespace
+
+void WriteMonth(int32_t Month, int32_t Year) {
+  const TMonthGrid grid = LayoutMonthGrid(Month, Year, Settings.STARTWEEK);
+  const bool recurringContent = AnyRecurringDescription();
+
+  PageLine({"<P ALIGN=\"", AlignWord(Settings.ALIGNTABLE), "\">"});
+  if (Settings.ALIGNTABLE == 1) PageLine({"<CENTER>"});
+  WriteTableLine();
+  PageLine({"<TR BGCOLOR=\"", Settings.COLORMONTHNAMEBG, "\" ALIGN=\"CENTER\" VALIGN=\"TOP\">"});
+  PageLine({"<TD ALIGN=\"CENTER\" COLSPAN=\"7\"><", Settings.HEADINGTAGMONTH, "><FONT FACE=\"", Settings.FONTFACE,
+            "\" COLOR=\"", Settings.COLORMONTHNAMEFG, "\"> "});
+  WriteHeadingLine(Month);
+  PageLine({"<TR BGCOLOR=\"", Settings.COLORDAYNAMEBG, "\" ALIGN=\"LEFT\" VALIGN=\"TOP\">"});
+  for (const auto& dayName : DayNames) {
+    PageLine({"<TD ALIGN=\"CENTER\"", Settings.COLUMNWIDTH ? " WIDTH=\"14%\"" : "", "><FONT FACE=\"",
+              Settings.FONTFACE, "\" COLOR=\"", Settings.COLORDAYNAMEFG, "\" SIZE=\"2\">", dayName,
+              "</FONT></TD>"});
+  }
+  PageLine({"</TR>"});
+  for (const auto& week : grid.Days) {
+    PageLine({"<TR BGCOLOR=\"", Settings.COLORDATESBG, "\" ALIGN=\"", AlignWord(Settings.ALIGNDATE),
+              "\" VALIGN=\"TOP\">"});
+    for (int32_t day : week) {
+      if (day == 0) {
+        PageLine({"  <TD BGCOLOR=\"", Settings.COLORBLANKCELLBG, "\"><FONT FACE=\"", Settings.FONTFACE,
+                  "\" SIZE=\"1\">&nbsp;<BR></TD>"});
+      } else {
+        WriteDateCell(day, Month, Year, recurringContent);
+      }
+    }
+    PageLine({"</TR>"});
+  }
+  PageLine({"</TABLE>"});
+  if (Settings.ALIGNTABLE == 1) PageLine({"</CENTER>"});
+  PageLine({"</P>"});
+}
