@@ -31,3 +31,7 @@ extern const std::array<TButtonText, MainButtonCount> DefaultButtonTexts;
 // relabelling keys into MainButtonTexts (telling the observer at once), and at
 // the end copies LanguageText into DayNames and MonthNames. Throws EInOutError.
 void LoadLanguage(const std::string& Name);
+// Writes ProgramDir + Name + ".lang" afresh with the 19 name keys, "MONTH1" to
+// "MONTH12" then "DAY1" to "DAY7", the texts unchanged. Throws EInOutError.
+void SaveLanguage(const std::string& Name, const std::array<std::string, 12>& Months,
+                  const std::array<std::string, 7>& Days);
