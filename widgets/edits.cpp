@@ -1,0 +1,52 @@
+// Edit box and spin field with a width.
+#include "widgets/edits.h"
+
+#include "widgets/latin1.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+// Qt's own default is 32767; 0 here means no limit, as for the system's controls.
+int QtMaxLength(int length) { return length > 0 ? length : 32767; }
+}  // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+std::string TEdit::Text() const { return FromQt(text()); }
+void TEdit::SetText(const std::string& text) { setText(ToQt(text)); }
+void TEdit::SetMaxLength(int length) { setMaxLength(QtMaxLength(length)); }
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) { setKeyboardTracking(true); }
+
+std::string TSpinEdit::Text() const { return FromQt(lineEdit()->text()); }
+void TSpinEdit::SetText(const std::string& text) { lineEdit()->setText(ToQt(text)); }
+void TSpinEdit::SetMaxLength(int length) { lineEdit()->setMaxLength(QtMaxLength(length)); }
+void TSpinEdit::SetLimits(int minValue, int maxValue) {
+  min_ = minValue;
+  max_ = maxValue;
+}
+
+int TSpinEdit::Value() const {
+  bool ok = false;
+  const int value = lineEdit()->text().trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+void TSpinEdit::stepBy(int steps) {
+  long long value = static_cast<long long>(Value()) + steps;
+  const bool limited = min_ != 0 || max_ != 0;
+  if (limited) value = std::clamp<long long>(value, min_, max_);
+  value = std::clamp<long long>(value, INT_MIN, INT_MAX);
+  lineEdit()->setText(QString::number(value));
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+  (void)pos;
+  static const QRegularExpression typed("^[+-]?[0-9]*$");
+  return typed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }
