@@ -3,47 +3,15 @@
 
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/upgrade/year_bytes.h"
 
-#include <cstdint>
+#include <climits>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// The byte layout, written out here rather than taken from the reader.
-constexpr std::size_t RecordBytes = 2160;
-std::size_t NoteAt(int k) { return 12 + 101 * static_cast<std::size_t>(k); }
-std::size_t NoteURLAt(int k) { return 1022 + 101 * static_cast<std::size_t>(k); }
-constexpr std::size_t DateURLAt = 2032;
-constexpr std::size_t DateImageAt = 2133;
-
-// A record whose unused bytes hold a filler that must never show up.
-std::string BlankRecord(char filler = '#') { return std::string(RecordBytes, filler); }
-
-void PutInt(std::string& rec, std::size_t at, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-// Length byte and characters; the rest of the field keeps the filler.
-void PutText(std::string& rec, std::size_t at, const std::string& text, int lengthByte = -1) {
-  rec[at] = static_cast<char>(lengthByte >= 0 ? lengthByte : static_cast<int>(text.size()));
-  rec.replace(at + 1, text.size(), text);
-}
-
-std::string Record(int32_t month, int32_t day, int32_t year) {
-  std::string rec = BlankRecord();
-  PutInt(rec, 0, month);
-  PutInt(rec, 4, day);
-  PutInt(rec, 8, year);
-  for (int k = 0; k < 10; ++k) {
-    PutText(rec, NoteAt(k), "");
-    PutText(rec, NoteURLAt(k), "");
-  }
-  PutText(rec, DateURLAt, "");
-  PutText(rec, DateImageAt, "");
-  return rec;
-}
+using namespace year_bytes;
 
 class YearFileTest : public TempFolderTest {
  protected:

@@ -1,0 +1,292 @@
+// The conversion of a version 3.00 year into a calendar's version 4.00 files.
+#include "upgrade/convert.h"
+
+#include "data/notes.h"
+#include "data/settings.h"
+#include "data/state.h"
+#include "platform/credentials.h"
+#include "platform/errors.h"
+#include "tests/support/fixtures.h"
+#include "tests/upgrade/year_bytes.h"
+
+#include <dirent.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace year_bytes;
+namespace fs = std::filesystem;
+
+// The settings file that a conversion writes, HTMLPATH aside: the default set
+// in file order, one NOTEPATH line, no NOTEDIVIDER line.
+std::string ExpectedSettings(const std::string& programDir) {
+  const char* const lines[] = {
+      "NOTEPATH=calendars\\", "PURGEYEAR=2000", "PURGEMONTH=1", "PURGEDAY=1",
+      nullptr,  // HTMLPATH
+      "STARTYEAR=0", "HTMLFILENAME=0", "FILEEXTENSION=.html", "STARTWEEK=0", "ADDYEAR=FALSE",
+      "ALLOWLINK=TRUE", "SELECTEDSTARTMONTH=1", "SELECTEDSTARTYEAR=1", "FTPUSER=", "FTPHOST=",
+      "FTPPORT=21", "FTPPASSWORD=", "FTPREMOTEDIR=", "LANGUAGESELECTED=English",
+      "LANGUAGEOPTIONS=0", "ALIGNTABLE=1", "ALIGNDATE=0", "MONTHLINKS=3", "COLUMNWIDTH=",
+      "ROWHEIGHT=", "YEARLABEL=1", "MONTHLABEL=1", "HEADINGTAGYEAR=H1", "HEADINGTAGMONTH=H3",
+      "HEADINGTAGDAY=H4", "STYLESHEET=", "BORDER=5", "WIDTH=100", "BACKGROUNDIMAGE=",
+      "FONTFACE=Verdana", "DISPLAYWEBPAGETITLE=FALSE", "LASTUPDATE=TRUE", "USEBORDERCOLOR=FALSE",
+      "COLORMAINBG=FFFFFF", "COLORMAINFG=000000", "COLORMONTHNAMEBG=FFFFFF",
+      "COLORMONTHNAMEFG=000000", "COLORDAYNAMEBG=FFFFFF", "COLORDAYNAMEFG=000000",
+      "COLORBLANKCELLBG=FFFFFF", "COLORDATESBG=FFFFFF", "COLORDATESFG=000000",
+      "COLORNOTESBG=FFFFFF", "COLORNOTESFG=000000", "COLORBORDER=C0C0C0", "TITLE=Calendar",
+      "DESCRIPTION=", "REPLYTO=webmaster", "AUTHOR=Arnvik", "ADDMONTHTOTITLE=TRUE", "KEYWORDS=",
+      "HTMLOPTION=0", "FOOTERFILE=", "HEADERFILE=",
+  };
+  static_assert(std::size(lines) == 59);
+  std::string file;
+  for (const char* line : lines) file += (line ? std::string(line) : "HTMLPATH=" + programDir) + "\r\n";
+  return file;
+}
+
+// One notes-file line as Dayquill reads it: 25 quoted fields and CR LF.
+std::string Line(const std::string& month, const std::string& day, const std::string& year,
+                 const std::vector<std::string>& texts) {
+  std::string line = "\"" + month + "\",\"" + day + "\",\"" + year + "\"";
+  for (std::size_t i = 0; i < 22; ++i) line += ",\"" + (i < texts.size() ? texts[i] : "") + "\"";
+  return line + "\r\n";
+}
+
+// A year holding a record of each kind, and the notes-file lines it gives.
+struct TYear {
+  std::string Bytes;
+  std::string Lines;
+};
+
+TYear EveryKind(int year) {
+  const std::string y = std::to_string(year);
+  TYear result;
+  std::string onlyPicture = Record(1, 1, year);
+  PutText(onlyPicture, DateImageAt, "new-year.gif");
+  result.Bytes += onlyPicture;
+
+  result.Bytes += Record(1, 2, year);  // no text at all
+
+  std::string onlyDateLink = Record(2, 14, year);
+  PutText(onlyDateLink, DateURLAt, "valentine.html");
+  result.Bytes += onlyDateLink;
+  std::vector<std::string> texts(22);
+  texts[20] = "valentine.html";
+  result.Lines += Line("2", "14", y, texts);
+
+  // Every text full; double quotes become apostrophes.
+  std::string full = Record(12, 31, year);
+  texts.clear();
+  for (int k = 0; k < 10; ++k) {
+    const std::string note = "<b class=\"n\">" + std::string(87, static_cast<char>('A' + k));
+    PutText(full, NoteAt(k), note);
+    texts.push_back("<b class='n'>" + std::string(87, static_cast<char>('A' + k)));
+  }
+  for (int k = 0; k < 10; ++k) {
+    PutText(full, NoteURLAt(k), std::string(100, static_cast<char>('a' + k)));
+    texts.push_back(std::string(100, static_cast<char>('a' + k)));
+  }
+  PutText(full, DateURLAt, std::string(99, 'u') + "\"");
+  texts.push_back(std::string(99, 'u') + "'");
+  PutText(full, DateImageAt, "\xe9t\xe9" + std::string(22, 'p'));  // 8-bit characters unchanged
+  texts.push_back("\xe9t\xe9" + std::string(22, 'p'));
+  result.Bytes += full;
+  result.Lines += Line("12", "31", y, texts);
+
+  std::string noDate = Record(0, 0, 0);
+  PutText(noDate, NoteURLAt(3), "only a link");
+  result.Bytes += noDate;
+  texts.assign(22, "");
+  texts[13] = "only a link";
+  result.Lines += Line("0", "0", "0", texts);
+  return result;
+}
+
+int OpenFileCount() {
+  int n = 0;
+  for (auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ConvertTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ResetCredentialStoreForTests();
+    fs::create_directories(Path("old/work"));
+    fs::create_directories(Path("new"));
+  }
+  void TearDown() override {
+    ResetCredentialStoreForTests();
+    TempFolderTest::TearDown();
+  }
+  void PutYear(int year, const std::string& bytes) {
+    WriteBytes(Path("old/work/dayquill." + std::to_string(year)), bytes);
+  }
+  std::string Convert(int year, const std::string& newFolder = "") {
+    return ConvertYear(Path("old"), newFolder.empty() ? Path("new") : newFolder, "work", year);
+  }
+  std::string ConvertError(int year, const std::string& newFolder = "") {
+    try {
+      Convert(year, newFolder);
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(ConvertTest, EveryKindOfRecordIntoAnEmptyFolder) {
+  const TYear year = EveryKind(2001);
+  PutYear(2001, year.Bytes);
+  EXPECT_EQ(Convert(2001), "Conversion complete");
+  EXPECT_EQ(Entries(Path("new")), (std::vector<std::string>{"work", "work.cfg", "work.rcr"}));
+  EXPECT_EQ(ReadBytes(Path("new/work")), year.Lines);
+  EXPECT_EQ(ReadBytes(Path("new/work.cfg")), ExpectedSettings(ProgramDir));
+  EXPECT_EQ(ReadBytes(Path("new/work.rcr")), "");
+  EXPECT_TRUE(Messages.empty());
+}
+
+// Dayquill's file always holds 1000 lines; the new ones follow them, and
+// Dayquill does not load them.
+TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
+  NotesFile = Path("new/work");
+  CurrentNote.Notes[0] = "kept";
+  SaveNotes(5, 6, 2003);
+  const std::string dayquillFile = ReadBytes(Path("new/work"));
+  ASSERT_EQ(std::count(dayquillFile.begin(), dayquillFile.end(), '\n'), 1000);
+
+  const TYear year = EveryKind(2001);
+  PutYear(2001, year.Bytes);
+  Convert(2001);
+  EXPECT_EQ(ReadBytes(Path("new/work")), dayquillFile + year.Lines);
+
+  LoadNotes();
+  EXPECT_EQ(NoteTable[0].Notes[0], std::string_view("kept"));
+  EXPECT_EQ(Messages, std::vector<std::string>(3, "Maximum entries exceeded. Purge old entries."));
+}
+
+TEST_F(ConvertTest, LinesAccumulateOverConversions) {
+  const TYear y2001 = EveryKind(2001);
+  const TYear y2002 = EveryKind(2002);
+  PutYear(2001, y2001.Bytes);
+  PutYear(2002, y2002.Bytes);
+  Convert(2001);
+  Convert(2001);
+  EXPECT_EQ(ReadBytes(Path("new/work")), y2001.Lines + y2001.Lines);
+  Convert(2002);
+  EXPECT_EQ(ReadBytes(Path("new/work")), y2001.Lines + y2001.Lines + y2002.Lines);
+  // Dayquill's lookup finds the first of two lines of one date.
+  NotesFile = Path("new/work");
+  LoadNotes();
+  FindDateRecord(2, 14, 2001);
+  EXPECT_EQ(CurrentNote.DateURL, std::string_view("valentine.html"));
+  EXPECT_EQ(NoteTable[3], NoteTable[0]);
+}
+
+// Each conversion resets the settings and the recurring entries.
+TEST_F(ConvertTest, SettingsAndRecurringEntriesAreReplaced) {
+  WriteBytes(Path("new/work.cfg"), "NOTEPATH=calendars\\\r\nTITLE=Mine\r\nNOTEDIVIDER=<P>\r\n");
+  WriteBytes(Path("new/work.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+  PutYear(2001, "");  // an empty year file still writes both
+  Convert(2001);
+  EXPECT_EQ(ReadBytes(Path("new/work")), "");
+  EXPECT_EQ(ReadBytes(Path("new/work.cfg")), ExpectedSettings(ProgramDir));
+  EXPECT_EQ(ReadBytes(Path("new/work.rcr")), "");
+}
+
+TEST_F(ConvertTest, SettingsReadBackByDayquill) {
+  PutYear(2001, EveryKind(2001).Bytes);
+  Convert(2001);
+  Settings.NOTEDIVIDER = "<HR>";
+  CfgFile = Path("new/work.cfg");
+  LoadConfig();
+  EXPECT_EQ(Settings.NOTEPATH, std::string_view("calendars\\"));
+  EXPECT_EQ(Settings.NOTEDIVIDER, std::string_view("<BR><BR>"));
+  EXPECT_EQ(Settings.HTMLPATH, std::string_view(ProgramDir));
+  EXPECT_EQ(Settings.FTPPORT, std::string_view("21"));
+  EXPECT_EQ(Settings.FTPPASSWORD, std::string_view(""));
+  EXPECT_TRUE(Settings.ALLOWLINK);
+  EXPECT_FALSE(Settings.COLUMNWIDTH);
+  EXPECT_EQ(Settings.SELECTEDSTARTYEAR, 1);
+  EXPECT_EQ(Settings.TITLE, std::string_view("Calendar"));
+  EXPECT_EQ(Settings.HEADERFILE, std::string_view(""));
+}
+
+TEST_F(ConvertTest, NoYearFileWritesNothing) {
+  PutYear(2002, EveryKind(2002).Bytes);
+  EXPECT_EQ(Convert(2001), "Conversion complete");
+  EXPECT_TRUE(Entries(Path("new")).empty());
+  // Not even a missing new folder is an error then.
+  EXPECT_EQ(Convert(2001, Path("absent")), "Conversion complete");
+  EXPECT_FALSE(fs::exists(Path("absent")));
+}
+
+TEST_F(ConvertTest, MissingNewFolderIsInvalidFilename) {
+  PutYear(2001, EveryKind(2001).Bytes);
+  const int openBefore = OpenFileCount();
+  EXPECT_EQ(ConvertError(2001, Path("absent")), "Invalid filename");
+  EXPECT_EQ(OpenFileCount(), openBefore);  // the year file is closed again
+  EXPECT_FALSE(fs::exists(Path("absent")));
+  EXPECT_TRUE(Entries(Path("new")).empty());
+}
+
+// The records before an incomplete one are converted; nothing after it.
+TEST_F(ConvertTest, IncompleteLastRecordEndsTheConversion) {
+  const TYear year = EveryKind(2001);
+  PutYear(2001, year.Bytes + "partial");
+  WriteBytes(Path("new/work.cfg"), "TITLE=Mine\r\n");
+  const int openBefore = OpenFileCount();
+  EXPECT_EQ(ConvertError(2001), "Read beyond end of file");
+  EXPECT_EQ(OpenFileCount(), openBefore);
+  EXPECT_EQ(ReadBytes(Path("new/work")), year.Lines);
+  EXPECT_EQ(ReadBytes(Path("new/work.cfg")), "TITLE=Mine\r\n");
+  EXPECT_FALSE(fs::exists(Path("new/work.rcr")));
+}
+
+TEST_F(ConvertTest, YearFileThatCannotBeOpened) {
+  fs::create_directories(Path("old/work/dayquill.2001"));
+  EXPECT_EQ(ConvertError(2001), "File access denied");
+  EXPECT_TRUE(Entries(Path("new")).empty());
+}
+
+// A notes file whose last line lost its line end keeps that line whole.
+TEST_F(ConvertTest, NotesFileWithoutFinalLineEnd) {
+  const TYear year = EveryKind(2001);
+  PutYear(2001, year.Bytes);
+  const char* const endings[] = {"", "\n", "\r", "\r\n"};
+  for (const char* ending : endings) {
+    SCOPED_TRACE(testing::PrintToString(ending));
+    const std::string old = std::string("\"3\",\"4\",\"2000\",\"old\"") + ending;
+    WriteBytes(Path("new/work"), old);
+    Convert(2001);
+    const bool ended = std::string(ending).starts_with("\r");
+    EXPECT_EQ(ReadBytes(Path("new/work")), old + (ended ? "" : "\r\n") + year.Lines);
+  }
+}
+
+TEST_F(ConvertTest, PathPartsAreJoinedWithBackslashes) {
+  fs::create_directories(Path("old/my cal"));
+  WriteBytes(Path("old/my cal/dayquill.1990"), EveryKind(1990).Bytes);
+  // Stored paths keep "\": the folders may be given that way too.
+  std::string oldStored = Path("old");
+  std::replace(oldStored.begin(), oldStored.end(), '/', '\\');
+  EXPECT_EQ(ConvertYear(oldStored, Path("new") + "/", "my cal", 1990), "Conversion complete");
+  EXPECT_EQ(ReadBytes(Path("new/my cal")), EveryKind(1990).Lines);
+  EXPECT_TRUE(fs::exists(Path("new/my cal.cfg")));
+  EXPECT_TRUE(fs::exists(Path("new/my cal.rcr")));
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The conversion of one year of a version 3.00 calendar into the calendar's
+// version 4.00 notes, settings and recurring-entries files.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* ConversionCompleteText = "Conversion complete";
+
+// Reads oldPath\calendar\dayquill.<year> and appends each record that holds
+// text to the notes file newPath\calendar, then writes newPath\calendar.cfg
+// with the default settings (HTMLPATH is ProgramDir) and an empty
+// newPath\calendar.rcr. The parts are joined with "\" whatever they end with.
+// Without a year file nothing is written. Returns the text to show, also
+// then; a failure throws (EInOutError, ...) and ends the conversion at that
+// step, with every file it opened closed and the lines written kept.
+std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
+                        const std::string& calendar, int year);
