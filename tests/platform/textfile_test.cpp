@@ -1,0 +1,190 @@
+// The text reader's line convention, the I/O messages and the safe rewrite.
+#include "platform/textfile.h"
+
+#include "platform/errors.h"
+#include "tests/support/filelimit.h"
+#include "tests/support/fixtures.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextFileTest : public TempFolderTest {
+ protected:
+  std::vector<std::string> ReadAll(const std::string& name) {
+    TTextReader reader(Path(name));
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line)) lines.push_back(line);
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(line, "");
+    return lines;
+  }
+
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// The message of the EInOutError that action throws, or "" when it throws none.
+std::string IoMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EInOutError& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
+  const std::string longLine(65535, 'x');  // its CR ends the first read buffer, the LF starts the next
+  struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"CR alone", "a\rb\r", {"a", "b"}},
+      {"lone LF stays in the line", "a\nb\r\n", {"a\nb"}},
+      {"LF at the start of a line", "a\r\n\nb\r\n", {"a", "\nb"}},
+      {"only LF", "\n", {"\n"}},
+      {"only one LF belongs to the CR", "a\r\n\n", {"a", "\n"}},
+      {"empty lines", "\r\n\r\r\n", {"", "", ""}},
+      {"last line without a line end", "a\r\nlast", {"a", "last"}},
+      {"Ctrl-Z ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
+      {"Ctrl-Z at a line start", "a\r\n\x1A" "rest", {"a"}},
+      {"Ctrl-Z first", "\x1A" "a\r\n", {}},
+      {"8-bit and NUL bytes", std::string("\xE9t\xE9\0x\r\n", 7), {std::string("\xE9t\xE9\0x", 5)}},
+      {"CR LF across the read buffer", longLine + "\r\nnext", {longLine, "next"}},
+      {"a line longer than the buffer", std::string(70000, 'y') + "\r", {std::string(70000, 'y')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    EXPECT_EQ(ReadAll("in.txt"), c.lines);
+  }
+}
+
+TEST_F(TextFileTest, WritesLinesWithCrLf) {
+  TTextWriter writer(Path("out.txt"), TTextWriter::TMode::Rewrite);
+  writer.WriteLine("one");
+  writer.Write("tw");
+  writer.WriteLine("o");
+  writer.WriteLine("");
+  writer.Close();
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "one\r\ntwo\r\n\r\n");
+
+  TTextWriter appender(Path("out.txt"), TTextWriter::TMode::Append);
+  appender.WriteLine("three");
+  appender.Close();
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "one\r\ntwo\r\n\r\nthree\r\n");
+
+  TTextWriter created(Path("new.txt"), TTextWriter::TMode::Append);
+  created.WriteLine("x");
+  created.Close();
+  EXPECT_EQ(ReadBytes(Path("new.txt")), "x\r\n");
+}
+
+TEST_F(TextFileTest, FailuresGiveTheRunTimeMessages) {
+  std::filesystem::create_directory(Path("folder"));
+  WriteBytes(Path("readonly.txt"), "old\r\n");
+  ::chmod(Path("readonly.txt").c_str(), 0444);
+  using M = TTextWriter::TMode;
+  struct {
+    const char* name;
+    std::function<void()> action;
+    const char* message;
+  } cases[] = {
+      {"read a missing file", [&] { TTextReader r(Path("missing.txt")); }, "File not found"},
+      {"read a relative missing file", [&] { TTextReader r("missing.txt"); }, "File not found"},
+      {"read in a missing folder", [&] { TTextReader r(Path("nofolder/x.txt")); }, "Invalid filename"},
+      {"read below a file", [&] { TTextReader r(Path("readonly.txt/x.txt")); }, "Invalid filename"},
+      {"read a folder", [&] { TTextReader r(Path("folder")); }, "File access denied"},
+      {"rewrite in a missing folder", [&] { TTextWriter w(Path("nofolder/x.txt"), M::Rewrite); }, "Invalid filename"},
+      {"safe rewrite in a missing folder", [&] { TTextWriter w(Path("nofolder/x.txt"), M::SafeRewrite); },
+       "Invalid filename"},
+      {"append in a missing folder", [&] { TTextWriter w(Path("nofolder/x.txt"), M::Append); }, "Invalid filename"},
+      {"rewrite a read-only file", [&] { TTextWriter w(Path("readonly.txt"), M::Rewrite); }, "File access denied"},
+      {"safe rewrite a read-only file", [&] { TTextWriter w(Path("readonly.txt"), M::SafeRewrite); },
+       "File access denied"},
+      {"append to a read-only file", [&] { TTextWriter w(Path("readonly.txt"), M::Append); }, "File access denied"},
+      {"rewrite a folder", [&] { TTextWriter w(Path("folder"), M::Rewrite); }, "File access denied"},
+      {"safe rewrite a folder", [&] { TTextWriter w(Path("folder"), M::SafeRewrite); }, "File access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IoMessage(c.action), c.message);
+  }
+  EXPECT_EQ(ReadBytes(Path("readonly.txt")), "old\r\n");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder", "readonly.txt"}));
+}
+
+TEST_F(TextFileTest, SafeRewriteReplacesOnlyAtClose) {
+  WriteBytes(Path("data.txt"), "old\r\n");
+  ::chmod(Path("data.txt").c_str(), 0640);
+  TTextWriter writer(Path("data.txt"), TTextWriter::TMode::SafeRewrite);
+  writer.WriteLine(std::string(70000, 'n'));  // more than one buffer reaches the disk before Close
+  EXPECT_EQ(ReadBytes(Path("data.txt")), "old\r\n");
+  writer.Close();
+  EXPECT_EQ(ReadBytes(Path("data.txt")), std::string(70000, 'n') + "\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat(Path("data.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replaced file's permissions are kept";
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(TextFileTest, SafeRewriteWithoutCloseKeepsTheOldFile) {
+  WriteBytes(Path("data.txt"), "old\r\n");
+  {
+    TTextWriter writer(Path("data.txt"), TTextWriter::TMode::SafeRewrite);
+    writer.WriteLine(std::string(70000, 'n'));
+  }  // a command that stops on an error never reaches Close
+  EXPECT_EQ(ReadBytes(Path("data.txt")), "old\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(TextFileTest, FullDiskFailsWithDiskFull) {
+  const std::string old = "old line\r\n";
+  struct {
+    const char* name;
+    TTextWriter::TMode mode;
+    std::size_t lineLength;  // within one buffer the failure comes at Close, past it at a Write
+    std::string expected;    // the file afterwards
+  } cases[] = {
+      {"safe rewrite, at close", TTextWriter::TMode::SafeRewrite, 600, old},
+      {"safe rewrite, while writing", TTextWriter::TMode::SafeRewrite, 70000, old},
+      // Written in place, what reached the disk before the failure stays.
+      {"rewrite", TTextWriter::TMode::Rewrite, 600, std::string(512, 'z')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("data.txt"), old);
+    const std::string message = IoMessage([&] {
+      TFileSizeLimit limit(512);
+      TTextWriter writer(Path("data.txt"), c.mode);
+      writer.WriteLine(std::string(c.lineLength, 'z'));
+      writer.WriteLine("end");
+      writer.Close();
+    });
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(ReadBytes(Path("data.txt")), c.expected);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.txt"});
+  }
+}
+
+}  // namespace
