@@ -1,0 +1,135 @@
+// Recurring entries: the quote-counting reader, the 499 entries and the save.
+#include "data/recurring.h"
+
+#include "data/hooks.h"
+#include "data/state.h"
+#include "platform/errors.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class RecurringTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    Settings.NOTEPATH = "calendars\\";
+    CalendarNameHook = [] { return std::string("home"); };
+    std::filesystem::create_directory(Path("calendars"));
+  }
+  std::string FilePath() { return Path("calendars/home.rcr"); }
+  void WriteFile(const std::string& bytes) { WriteBytes(FilePath(), bytes); }
+  std::string File() { return ReadBytes(FilePath()); }
+};
+
+TEST_F(RecurringTest, FileIsNamedFromNotepathAndTheCalendarInUse) {
+  EXPECT_EQ(RecurringFileName(), "calendars\\home.rcr");
+  CalendarNameHook = [] { return std::string("club"); };
+  WriteBytes(Path("calendars/club.rcr"), "\"1\",\"2\",\"club\"\r\n");
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[0].Description, "club");
+}
+
+TEST_F(RecurringTest, ReadsEachLineByCountingQuotes) {
+  struct {
+    const char* what;
+    const char* line;
+    TRecurringEntry entry;
+  } cases[] = {
+      {"plain", R"("12","25","Christmas")", {"12", "25", "Christmas"}},
+      {"blanks between fields", R"("7", "4" , "Independence Day")", {"7", "4", "Independence Day"}},
+      {"blanks inside fields kept", R"(" 7","4 "," x ")", {" 7", "4 ", " x "}},
+      {"month as a word", R"("July","4","x")", {"July", "4", "x"}},
+      {"quote in description cuts it", R"("1","2","say "hi" now")", {"1", "2", "say "}},
+      {"text after the sixth quote", R"("1","2","x"tail)", {"1", "2", "x"}},
+      {"missing fields", R"("5")", {"5", "", ""}},
+      {"unquoted", "1,2,x", {"", "", ""}},
+      {"empty fields", R"("","","")", {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(std::string(c.line) + "\r\n");
+    LoadRecurring();
+    EXPECT_EQ(RecurringEntries[0], c.entry);
+  }
+}
+
+TEST_F(RecurringTest, LineNumbersAreEntryNumbers) {
+  WriteFile("\"1\",\"1\",\"New Year\"\r\n\r\n\"3\",\"3\",\"third\"\r\n");
+  RecurringEntries[10] = {"9", "9", "stale"};
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[0].Description, "New Year");
+  EXPECT_EQ(RecurringEntries[1], TRecurringEntry{});  // empty line, empty entry
+  EXPECT_EQ(RecurringEntries[2].Description, "third");
+  for (int k = 3; k < RecurringCount; ++k) ASSERT_EQ(RecurringEntries[k], TRecurringEntry{}) << k;
+}
+
+TEST_F(RecurringTest, LinesPastTheLastEntryAreSkipped) {
+  std::string bytes;
+  for (int k = 1; k <= 600; ++k) bytes += "\"1\",\"1\",\"line " + std::to_string(k) + "\"\r\n";
+  WriteFile(bytes);
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[0].Description, "line 1");
+  EXPECT_EQ(RecurringEntries[RecurringCount - 1].Description, "line 499");
+  SaveRecurring();
+  const std::string saved = File();
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 499);
+  EXPECT_EQ(saved.substr(saved.size() - 20), "\"1\",\"1\",\"line 499\"\r\n");
+}
+
+TEST_F(RecurringTest, SaveStopsAtTheFirstEntryWithoutDescription) {
+  RecurringEntries[0] = {"1", "1", "one"};
+  RecurringEntries[1] = {"2", "2", ""};
+  RecurringEntries[2] = {"3", "3", "three"};
+  RecurringEntries[4] = {"5", "5", "five"};
+  SaveRecurring();
+  EXPECT_EQ(File(), "\"1\",\"1\",\"one\"\r\n");
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[0].Description, "one");
+  EXPECT_EQ(RecurringEntries[2], TRecurringEntry{});
+}
+
+TEST_F(RecurringTest, EmptyFirstLineSavesAnEmptyFile) {
+  WriteFile("\r\n\"2\",\"2\",\"two\"\r\n");
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[1].Description, "two");
+  SaveRecurring();
+  EXPECT_EQ(File(), "");
+}
+
+TEST_F(RecurringTest, SaveThenLoadGivesTheSameEntries) {
+  RecurringEntries[0] = {"July", "4", "Independence Day"};
+  RecurringEntries[1] = {"", "", "no date"};
+  RecurringEntries[2] = {" 12", "x", "<B>Bold</B>, with 'quotes' & \xe4"};
+  const TRecurringEntries held = RecurringEntries;
+  SaveRecurring();
+  EXPECT_TRUE(File().starts_with("\"July\",\"4\",\"Independence Day\"\r\n\"\",\"\",\"no date\"\r\n"));
+  RecurringEntries = TRecurringEntries{};
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries, held);
+}
+
+TEST_F(RecurringTest, DoubleQuoteInADescriptionIsReadBackCut) {
+  RecurringEntries[0] = {"1", "2", "A \"quoted\" word"};
+  SaveRecurring();
+  EXPECT_EQ(File(), "\"1\",\"2\",\"A \"quoted\" word\"\r\n");
+  LoadRecurring();
+  EXPECT_EQ(RecurringEntries[0], (TRecurringEntry{"1", "2", "A "}));
+}
+
+TEST_F(RecurringTest, MissingFileLeavesTheListEmpty) {
+  RecurringEntries[0] = {"1", "1", "old"};
+  std::filesystem::remove(FilePath());
+  try {
+    LoadRecurring();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "File not found");
+  }
+  EXPECT_EQ(RecurringEntries, TRecurringEntries{});
+}
+
+}  // namespace
