@@ -16,3 +16,11 @@ void WriteSnippetFile(const std::string& fileName, const std::string& text);
 // The lines as the page writer takes them: a final line break starts no
 // further line; an empty text has no lines.
 std::vector<std::string> SnippetLines(const std::string& text);
+
+// Replaces HeaderSnippet, then FooterSnippet, with the file of that name in
+// folder ("" for the working folder, or a stored folder ending with its
+// separator) when such a file exists; a missing file keeps the snippet.
+// Throws EFOpenError; a failing header file leaves the footer unread.
+void LoadSnippetFiles(const std::string& folder);
+// Writes HeaderSnippet, then FooterSnippet, to their files in the working folder.
+void SaveSnippetFiles();
