@@ -1,0 +1,91 @@
+// The string grid: cells by column and row, and rows moved by their fixed cell.
+#include "widgets/stringgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+// Drags the fixed cell of fromRow with the mouse and lets go over toRow.
+void DragRow(TStringGrid& grid, int fromRow, int toRow) {
+  QHeaderView* header = grid.verticalHeader();
+  QWidget* surface = header->viewport();
+  const int x = header->width() / 2;
+  auto middle = [&](int row) { return header->sectionViewportPosition(row - 1) + header->sectionSize(row - 1) / 2; };
+  const QPoint start(x, middle(fromRow));
+  // Over the upper part of the target row when moving up, the lower part when moving down.
+  const int offset = header->sectionSize(toRow - 1) / 4 * (toRow < fromRow ? -1 : 1);
+  const QPoint end(x, middle(toRow) + offset);
+  SendMouse(surface, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    SendMouse(surface, QEvent::MouseMove, start + (end - start) * i / steps, Qt::LeftButton);
+  }
+  SendMouse(surface, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+class StringGridTest : public ::testing::Test {
+ protected:
+  StringGridTest() : grid(3, 6) {
+    for (int r = 1; r < grid.RowCount(); ++r) {
+      grid.SetCells(1, r, QString("note %1").arg(r));
+      grid.SetCells(2, r, QString("link %1").arg(r));
+    }
+    grid.resize(400, 300);
+  }
+  QStringList Column(int col) const {
+    QStringList texts;
+    for (int r = 1; r < grid.RowCount(); ++r) texts << grid.Cells(col, r);
+    return texts;
+  }
+  TStringGrid grid;
+};
+
+}  // namespace
+
+TEST_F(StringGridTest, AddressesCellsByColumnAndRowIncludingTheFixedOnes) {
+  EXPECT_EQ(grid.ColCount(), 3);
+  EXPECT_EQ(grid.RowCount(), 6);
+  grid.SetCells(1, 0, "Note");
+  grid.SetCells(2, 0, "URL for note");
+  EXPECT_EQ(grid.Cells(1, 0), "Note");
+  EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "URL for note");
+  EXPECT_EQ(grid.Cells(0, 3), "");  // the fixed column shows no row numbers
+  EXPECT_EQ(grid.Cells(2, 5), "link 5");
+  EXPECT_EQ(grid.item(4, 1)->text(), "link 5");
+  EXPECT_EQ(grid.Cells(3, 1), "");  // outside the grid
+  grid.SetColWidth(0, 20);
+  grid.SetColWidth(2, 120);
+  EXPECT_EQ(grid.ColWidth(0), 20);
+  EXPECT_EQ(grid.ColWidth(2), 120);
+}
+
+TEST_F(StringGridTest, MoveRowShiftsTheRowsBetween) {
+  grid.MoveRow(1, 4);
+  EXPECT_EQ(Column(1), (QStringList{"note 2", "note 3", "note 4", "note 1", "note 5"}));
+  EXPECT_EQ(Column(2), (QStringList{"link 2", "link 3", "link 4", "link 1", "link 5"}));
+  grid.MoveRow(5, 1);
+  EXPECT_EQ(Column(1), (QStringList{"note 5", "note 2", "note 3", "note 4", "note 1"}));
+}
+
+TEST_F(StringGridTest, DraggingTheFixedCellMovesTheRowWithItsLink) {
+  grid.show();
+  int moves = 0;
+  QObject::connect(&grid, &TStringGrid::RowMoved, [&](int, int) { ++moves; });
+  DragRow(grid, 3, 1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(Column(1), (QStringList{"note 3", "note 1", "note 2", "note 4", "note 5"}));
+  EXPECT_EQ(Column(2), (QStringList{"link 3", "link 1", "link 2", "link 4", "link 5"}));
+  // The screen order and the cells' order stay one and the same.
+  for (int r = 0; r < grid.rowCount(); ++r) EXPECT_EQ(grid.verticalHeader()->logicalIndex(r), r);
+  DragRow(grid, 2, 4);
+  EXPECT_EQ(Column(1), (QStringList{"note 3", "note 2", "note 4", "note 1", "note 5"}));
+}
