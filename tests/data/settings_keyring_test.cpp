@@ -1,0 +1,193 @@
+// The FTP password of a settings file in the real Secret Service, and in
+// memory where none answers.
+#include "data/settings.h"
+
+#include "data/state.h"
+#include "platform/credentials.h"
+#include "platform/errors.h"
+#include "tests/support/fixtures.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* ChildVariable = "QUILL_NO_SECRET_SERVICE_CHILD";
+constexpr const char* NoStoreNotice =
+    "No credential store is available: the FTP password will not be kept after the program ends.";
+
+class KeyringTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ResetCredentialStoreForTests();
+    SetCredentialNotice([this](const std::string& text) { Notices.push_back(text); });
+    std::filesystem::create_directory(Path("calendars"));
+    CfgFile = "calendars\\test.cfg";
+    cfgPath_ = Path("calendars/test.cfg");
+  }
+  void TearDown() override {
+    SetCredentialNotice(nullptr);
+    ResetCredentialStoreForTests();
+    TempFolderTest::TearDown();
+  }
+
+  // The FTPPASSWORD lines of the settings file and whether the password shows anywhere in it.
+  void ExpectNoPasswordInFile(const std::string& password) const {
+    const std::string bytes = ReadBytes(cfgPath_);
+    EXPECT_NE(bytes.find("\r\nFTPPASSWORD=\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find(password), std::string::npos) << "the password never reaches the file";
+  }
+
+  std::vector<std::string> Notices;
+  std::string cfgPath_;
+};
+
+TEST_F(KeyringTest, KeepsThePasswordInTheServiceAndReadsItBack) {
+  const std::string password = std::string("p\xE4ss w=rd ") + std::string(100, '*');  // 8-bit, not UTF-8
+  Settings.FTPPASSWORD = password;
+  SaveConfig(1);
+  ExpectNoPasswordInFile(password);
+
+  // Forgetting all the process holds shows the entry lives in the service.
+  ResetCredentialStoreForTests();
+  EXPECT_EQ(LookupPassword(cfgPath_), password);
+
+  Settings = TCalendarSettings{};
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), password);
+
+  // An empty password removes the entry.
+  Settings.FTPPASSWORD = "";
+  SaveConfig(1);
+  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
+  EXPECT_TRUE(Notices.empty());
+}
+
+TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
+  KeepPassword(cfgPath_, "kept before");
+  WriteBytes(cfgPath_, "TITLE=old\r\nFTPPASSWORD=in the file\r\n");
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "in the file") << "a password in the file is the password";
+
+  SaveConfig(1);
+  ExpectNoPasswordInFile("in the file");
+  EXPECT_EQ(LookupPassword(cfgPath_), "in the file");
+  Settings = TCalendarSettings{};
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "in the file");
+  EXPECT_EQ(Settings.TITLE.str(), "old");
+}
+
+TEST_F(KeyringTest, DefaultSetRemovesTheEntry) {
+  Settings.FTPPASSWORD = "secret";
+  SaveConfig(1);
+  ASSERT_EQ(LookupPassword(cfgPath_), "secret");
+
+  // A save that fails leaves the old file and its password.
+  ::chmod(cfgPath_.c_str(), 0444);
+  EXPECT_THROW(SaveConfig(0), EInOutError);
+  EXPECT_EQ(LookupPassword(cfgPath_), "secret");
+  ::chmod(cfgPath_.c_str(), 0644);
+
+  SaveConfig(0);
+  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  Settings.FTPPASSWORD = "";
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
+  SaveConfig(0);  // no entry to remove is no error
+}
+
+TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
+  Settings.FTPPASSWORD = "one";
+  SaveConfig(1, "calendars\\..\\calendars\\.\\test.cfg");
+  EXPECT_EQ(LookupPassword(cfgPath_), "one");
+  EXPECT_EQ(LookupPassword("calendars/test.cfg"), "one");
+  EXPECT_EQ(LookupPassword("calendars//test.cfg"), "one");
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "one");
+
+  // Also where the folder does not exist yet, and through a link to the folder.
+  EXPECT_EQ(CredentialKey("new/../new/x.cfg"), CredentialKey("new/x.cfg"));
+  std::filesystem::create_directory_symlink(Path("calendars"), Path("link"));
+  EXPECT_EQ(CredentialKey("link/test.cfg"), CredentialKey(cfgPath_));
+
+  // Another file is another entry.
+  KeepPassword(Path("calendars/other.cfg"), "two");
+  EXPECT_EQ(LookupPassword(cfgPath_), "one");
+  SaveConfig(0, "calendars\\other.cfg");
+  EXPECT_EQ(LookupPassword(cfgPath_), "one");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "");
+  SaveConfig(0);
+}
+
+// Runs NoSecretService.* in a child process whose session bus leads nowhere,
+// so libsecret finds no service (this process is already connected to one).
+TEST_F(KeyringTest, WithoutAServiceKeepsPasswordsInMemory) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=NoSecretService.*";
+  std::vector<std::string> env = {std::string(ChildVariable) + "=1",
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=" + Path("no-bus")};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && entry.rfind(ChildVariable, 0) != 0) env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are in the output above";
+}
+
+class NoSecretService : public KeyringTest {
+ protected:
+  void SetUp() override {
+    KeyringTest::SetUp();
+    if (!std::getenv(ChildVariable)) GTEST_SKIP() << "runs in the child of WithoutAServiceKeepsPasswordsInMemory";
+  }
+};
+
+TEST_F(NoSecretService, KeepsForTheRunAndTellsOnce) {
+  WriteBytes(cfgPath_, "TITLE=x\r\n");
+  LoadConfig();
+  EXPECT_TRUE(Notices.empty()) << "nothing is lost until a password is kept";
+
+  Settings.FTPPASSWORD = "first";
+  SaveConfig(1);
+  ExpectNoPasswordInFile("first");
+  EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
+  Settings = TCalendarSettings{};
+  LoadConfig();
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "first");
+  EXPECT_EQ(LookupPassword("calendars/../calendars/test.cfg"), "first");
+
+  Settings.FTPPASSWORD = "second";
+  SaveConfig(1);
+  KeepPassword(Path("calendars/other.cfg"), "third");
+  EXPECT_EQ(LookupPassword(cfgPath_), "second");
+  EXPECT_EQ(Notices.size(), 1u) << "told once";
+
+  SaveConfig(0);
+  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "third");
+}
+
+}  // namespace
