@@ -22,6 +22,24 @@ std::string IoErrorMessage(int errorCode) {
 
 namespace {
 
+// What the platform the data files come from reports for a device failure.
+constexpr int ioDeviceError = 1117;
+
+bool IsRunTimeCode(int code) {
+  switch (code) {
+    case ioFileNotFound:
+    case ioInvalidFilename:
+    case ioTooManyOpenFiles:
+    case ioAccessDenied:
+    case ioReadBeyondEnd:
+    case ioDiskFull:
+    case ioInvalidNumericInput:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ParentFolderExists(const std::string& osPath) {
   std::error_code ec;
   std::filesystem::path p(osPath);
@@ -55,8 +73,12 @@ int IoErrorCodeFromErrno(int err, const std::string& osPath) {
     case EDQUOT:
     case EFBIG:
       return ioDiskFull;
+    case EIO:
+      return ioDeviceError;
     default:
-      return err;
+      // An errno number that is also a run-time code (EIO is 5) must not
+      // read as that code's message ("File access denied").
+      return IsRunTimeCode(err) ? ioDeviceError : err;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +134,31 @@ TEST_F(TextFileTest, FailuresGiveTheRunTimeMessages) {
   }
   EXPECT_EQ(ReadBytes(Path("readonly.txt")), "old\r\n");
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder", "readonly.txt"}));
+}
+
+TEST_F(TextFileTest, OperatingSystemErrorsMapToTheRunTimeMessages) {
+  struct {
+    int err;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {ENOENT, Path("missing.txt"), "File not found"},
+      {ENOENT, Path("nofolder/x.txt"), "Invalid filename"},
+      {ENOTDIR, Path("x.txt"), "Invalid filename"},
+      {EMFILE, Path("x.txt"), "Too many open files"},
+      {EACCES, Path("x.txt"), "File access denied"},
+      {EROFS, Path("x.txt"), "File access denied"},
+      {ENOSPC, Path("x.txt"), "Disk full"},
+      {EFBIG, Path("x.txt"), "Disk full"},
+      {EXDEV, Path("x.txt"), "I/O error 18"},
+      // errno numbers that equal a run-time code must not take its message
+      {EIO, Path("x.txt"), "I/O error 1117"},
+      {ENETDOWN, Path("x.txt"), "I/O error 1117"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(IoMessage([&] { RaiseIoError(c.err, c.path); }), c.message);
+  }
 }
 
 TEST_F(TextFileTest, SafeRewriteReplacesOnlyAtClose) {
