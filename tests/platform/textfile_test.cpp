@@ -7,11 +7,10 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
