@@ -101,6 +101,8 @@ class TQtDialogs : public TDialogHandler {
 
 TQtDialogs RealDialogs;
 TDialogHandler* Installed = nullptr;
+// Kept apart from Qt's display name, which Qt would add to every window caption.
+std::optional<std::string> Title;
 
 }  // namespace
 
@@ -156,9 +158,11 @@ TDialogScope::~TDialogScope() { Installed = previous_; }
 TDialogHandler& Dialogs() { return Installed ? *Installed : RealDialogs; }
 
 std::string ApplicationTitle() {
-  if (!QCoreApplication::instance()) return std::string();
-  return FromQt(QGuiApplication::applicationDisplayName());
+  if (Title) return *Title;
+  return FromQt(QCoreApplication::applicationName());
 }
+
+void SetApplicationTitle(const std::string& title) { Title = title; }
 
 void ShowPlainBox(const std::string& text) { Dialogs().Box(TDialogKind::Plain, ApplicationTitle(), text); }
 bool AskYesNo(const std::string& text) { return Dialogs().YesNo(ApplicationTitle(), text); }

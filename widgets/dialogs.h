@@ -87,9 +87,10 @@ class TDialogScope {
 // The handler in use: the installed one, or the real dialogs.
 TDialogHandler& Dialogs();
 
-// The title of the boxes: the application's title (its program name when none
-// was set).
+// The title of the boxes: the application's title, or the program file's name
+// when none was set.
 std::string ApplicationTitle();
+void SetApplicationTitle(const std::string& title);
 
 // A plain box with one OK button (the system's ShowMessage).
 void ShowPlainBox(const std::string& text);

@@ -1,0 +1,63 @@
+// Editable combo box with user-change notification and a sorted list.
+#include "widgets/combobox.h"
+
+#include "widgets/latin1.h"
+
+#include <QLineEdit>
+
+namespace {
+bool SortsBefore(const QString& a, const QString& b) {
+  const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+  return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+}  // namespace
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  // The text is what the user typed: no completion, and Enter adds no item.
+  setCompleter(nullptr);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { emit Change(); });
+  // A list choice (popup, arrow keys, wheel): the line edit already shows the item.
+  connect(this, &QComboBox::activated, this, [this](int) { emit Change(); });
+}
+
+void TComboBox::SetSorted(bool sorted) {
+  sorted_ = sorted;
+  if (!sorted_) return;
+  const QString text = currentText();
+  std::vector<std::string> items = Items();
+  ClearItems();
+  for (const std::string& item : items) AddItem(item);
+  lineEdit()->setText(text);
+}
+
+void TComboBox::AddItem(const std::string& item) {
+  const QString text = lineEdit()->text();
+  const QString value = ToQt(item);
+  int position = count();
+  if (sorted_) {
+    position = 0;
+    while (position < count() && !SortsBefore(value, itemText(position))) ++position;
+  }
+  const QSignalBlocker blocker(this);
+  insertItem(position, value);
+  lineEdit()->setText(text);
+}
+
+std::vector<std::string> TComboBox::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < count(); ++i) items.push_back(FromQt(itemText(i)));
+  return items;
+}
+
+void TComboBox::ClearItems() {
+  const QString text = lineEdit()->text();
+  const QSignalBlocker blocker(this);
+  clear();
+  lineEdit()->setText(text);
+}
+
+std::string TComboBox::Text() const { return FromQt(lineEdit()->text()); }
+
+void TComboBox::SetText(const std::string& text) { lineEdit()->setText(ToQt(text)); }
