@@ -1,36 +1,13 @@
 // The string grid: cells by column and row, and rows moved by their fixed cell.
 #include "widgets/stringgrid.h"
 
+#include "tests/support/griddrag.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 
 namespace {
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
-
-// Drags the fixed cell of fromRow with the mouse and lets go over toRow.
-void DragRow(TStringGrid& grid, int fromRow, int toRow) {
-  QHeaderView* header = grid.verticalHeader();
-  QWidget* surface = header->viewport();
-  const int x = header->width() / 2;
-  auto middle = [&](int row) { return header->sectionViewportPosition(row - 1) + header->sectionSize(row - 1) / 2; };
-  const QPoint start(x, middle(fromRow));
-  // Over the upper part of the target row when moving up, the lower part when moving down.
-  const int offset = header->sectionSize(toRow - 1) / 4 * (toRow < fromRow ? -1 : 1);
-  const QPoint end(x, middle(toRow) + offset);
-  SendMouse(surface, QEvent::MouseButtonPress, start, Qt::LeftButton);
-  const int steps = 8;
-  for (int i = 1; i <= steps; ++i) {
-    SendMouse(surface, QEvent::MouseMove, start + (end - start) * i / steps, Qt::LeftButton);
-  }
-  SendMouse(surface, QEvent::MouseButtonRelease, end, Qt::NoButton);
-}
 
 class StringGridTest : public ::testing::Test {
  protected:
@@ -80,12 +57,12 @@ TEST_F(StringGridTest, DraggingTheFixedCellMovesTheRowWithItsLink) {
   grid.show();
   int moves = 0;
   QObject::connect(&grid, &TStringGrid::RowMoved, [&](int, int) { ++moves; });
-  DragRow(grid, 3, 1);
+  DragGridRow(grid, 3, 1);
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(Column(1), (QStringList{"note 3", "note 1", "note 2", "note 4", "note 5"}));
   EXPECT_EQ(Column(2), (QStringList{"link 3", "link 1", "link 2", "link 4", "link 5"}));
   // The screen order and the cells' order stay one and the same.
   for (int r = 0; r < grid.rowCount(); ++r) EXPECT_EQ(grid.verticalHeader()->logicalIndex(r), r);
-  DragRow(grid, 2, 4);
+  DragGridRow(grid, 2, 4);
   EXPECT_EQ(Column(1), (QStringList{"note 3", "note 2", "note 4", "note 1", "note 5"}));
 }

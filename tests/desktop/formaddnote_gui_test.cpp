@@ -1,0 +1,254 @@
+// The note editor: opening on a date, OK storing into the table and the notes
+// file, Cancel, row moves, cuts and the size rule.
+#include "desktop/formaddnote.h"
+
+#include "data/notes.h"
+#include "data/state.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/griddrag.h"
+#include "widgets/dialogs.h"
+#include "widgets/stringgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr TDate March5{3, 5, 2002};
+
+class NoteEditorTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    WriteBytes(Path("calendars/default calendar"), "");
+    NotesFile = "calendars\\default calendar";
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->show();
+    editor = std::make_unique<TFormAddNote>(mainWindow.get(), [this] { return gridDate; });
+  }
+  void TearDown() override {
+    editor.reset();
+    mainWindow.reset();
+    TempFolderTest::TearDown();
+  }
+
+  // What a double click on the main window's grid does before the editor shows.
+  void OpenOn(TDate date) {
+    gridDate = date;
+    FindDateRecord(date.Month, date.Day, date.Year);
+    editor->Open("March 5, 2002");
+  }
+  QString Cell(int col, int row) const { return editor->sgNotes->Cells(col, row); }
+  std::string NotesFileBytes() { return ReadBytes(Path("calendars/default calendar")); }
+  // The notes file as lines without their CR LF.
+  std::vector<std::string> NotesFileLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(NotesFileBytes());
+    for (std::string line; std::getline(in, line, '\n');) {
+      EXPECT_TRUE(!line.empty() && line.back() == '\r');
+      lines.push_back(line.substr(0, line.size() - 1));
+    }
+    return lines;
+  }
+  static TNoteRecord FullEntry(TDate date) {
+    TNoteRecord entry;
+    entry.Month = date.Month;
+    entry.Day = date.Day;
+    entry.Year = date.Year;
+    for (int k = 0; k < NotesPerDate; ++k) {
+      entry.Notes[k] = "note " + std::to_string(k + 1);
+      entry.NoteURLs[k] = "http://links.example/" + std::to_string(k + 1) + ".html";
+    }
+    entry.DateURL = "http://links.example/day.html";
+    entry.DateImage = "star.gif";
+    return entry;
+  }
+
+  TDialogAnswers answers;
+  TDialogScope dialogs{answers};
+  TDate gridDate;
+  std::unique_ptr<QWidget> mainWindow;
+  std::unique_ptr<TFormAddNote> editor;
+};
+
+TEST_F(NoteEditorTest, OpensEmptyOnADateWithoutAnEntryAndOkStoresAnEmptyEntry) {
+  EXPECT_EQ(editor->windowTitle(), "Note editor");
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(Cell(1, 0), "Note");
+  EXPECT_EQ(Cell(2, 0), "URL for note");
+  NoteTable[0] = FullEntry({3, 4, 2002});
+  // Text typed at an earlier opening and cancelled must not come back.
+  OpenOn({3, 4, 2002});
+  editor->sgNotes->SetCells(1, 7, "typed and cancelled");
+  editor->EditDateImage->setText("typed.gif");
+  editor->ButtonCancelClick();
+
+  OpenOn(March5);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  EXPECT_EQ(editor->windowTitle(), "Adding note for March 5, 2002");
+  EXPECT_EQ(editor->focusWidget(), editor->sgNotes);
+  for (int k = 1; k <= NotesPerDate; ++k) {
+    EXPECT_EQ(Cell(1, k), "") << k;
+    EXPECT_EQ(Cell(2, k), "") << k;
+  }
+  EXPECT_EQ(editor->EditDateURL->text(), "");
+  EXPECT_EQ(editor->EditDateImage->text(), "");
+
+  editor->ButtonOk->click();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  TNoteRecord expected;
+  expected.Month = 3;
+  expected.Day = 5;
+  expected.Year = 2002;
+  EXPECT_EQ(NoteTable[1], expected);  // slot 1 holds 4 March; slot 2 is the first free one
+  EXPECT_EQ(CountUsedSlots(), 2);
+  const auto lines = NotesFileLines();
+  ASSERT_EQ(lines.size(), 1000u);
+  std::string line = R"("3","5","2002")";
+  for (int field = 4; field <= 25; ++field) line += R"(,"")";
+  EXPECT_EQ(lines[1], line);
+  EXPECT_EQ(lines[2], NoteLine(TNoteRecord{}));
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(NoteEditorTest, TenNotesWithTenLinksAreShownAndStoredUnchanged) {
+  const TNoteRecord entry = FullEntry(March5);
+  NoteTable[0] = FullEntry({3, 4, 2002});
+  NoteTable[1] = entry;
+  OpenOn(March5);
+  EXPECT_EQ(Cell(1, 1), "note 1");
+  EXPECT_EQ(Cell(1, 10), "note 10");
+  EXPECT_EQ(Cell(2, 10), "http://links.example/10.html");
+  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
+  EXPECT_EQ(editor->EditDateImage->text(), "star.gif");
+
+  editor->ButtonOk->click();
+  EXPECT_EQ(NoteTable[1], entry);
+  EXPECT_EQ(CountUsedSlots(), 2);
+  const auto lines = NotesFileLines();
+  ASSERT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(lines[1], NoteLine(entry));
+  EXPECT_EQ(lines[2], NoteLine(TNoteRecord{}));
+}
+
+TEST_F(NoteEditorTest, TextsAreCutToTheirWidthsAndDoubleQuotesBecomeApostrophes) {
+  OpenOn(March5);
+  const std::string longNote(150, 'n');
+  editor->sgNotes->SetCells(1, 1, QString::fromStdString(longNote));
+  EXPECT_EQ(Cell(1, 1).size(), 150);  // the grid takes any length; OK cuts
+  editor->sgNotes->SetCells(1, 2, R"(<a href="sale.html">Sale</a>)");
+  editor->sgNotes->SetCells(2, 2, R"(page.html?q="x")");
+  editor->EditDateURL->setText(QString(130, 'u'));
+  editor->EditDateImage->setText("a-picture-name-of-thirty-chars");
+  EXPECT_EQ(editor->EditDateImage->text(), "a-picture-name-of-thirty-");  // cannot be typed longer
+  editor->EditDateURL->setText(QString(130, 'u'));
+  EXPECT_EQ(editor->EditDateURL->text().size(), 100);
+
+  editor->ButtonOk->click();
+  EXPECT_EQ(NoteTable[0].Notes[0].str(), longNote.substr(0, 100));
+  EXPECT_EQ(NoteTable[0].Notes[1].str(), "<a href='sale.html'>Sale</a>");
+  EXPECT_EQ(NoteTable[0].NoteURLs[1].str(), "page.html?q='x'");
+  EXPECT_EQ(NoteTable[0].DateURL.str(), std::string(100, 'u'));
+  EXPECT_EQ(NoteTable[0].DateImage.str(), "a-picture-name-of-thirty-");
+  // The line reads back as the same entry.
+  LoadNotes();
+  EXPECT_EQ(NoteTable[0].Notes[1].str(), "<a href='sale.html'>Sale</a>");
+  EXPECT_EQ(NoteTable[0].DateImage.str(), "a-picture-name-of-thirty-");
+}
+
+TEST_F(NoteEditorTest, ARowDraggedAboveTheFirstIsStoredAtItsNewPlaceWithItsLink) {
+  NoteTable[0] = FullEntry(March5);
+  OpenOn(March5);
+  DragGridRow(*editor->sgNotes, 3, 1);
+  ASSERT_EQ(Cell(1, 1), "note 3");
+  editor->ButtonOk->click();
+  const TNoteRecord& stored = NoteTable[0];
+  EXPECT_EQ(stored.Notes[0].str(), "note 3");
+  EXPECT_EQ(stored.NoteURLs[0].str(), "http://links.example/3.html");
+  EXPECT_EQ(stored.Notes[1].str(), "note 1");
+  EXPECT_EQ(stored.NoteURLs[1].str(), "http://links.example/1.html");
+  EXPECT_EQ(stored.Notes[2].str(), "note 2");
+  EXPECT_EQ(stored.NoteURLs[2].str(), "http://links.example/2.html");
+  EXPECT_EQ(stored.Notes[3].str(), "note 4");
+  EXPECT_EQ(NotesFileLines()[0], NoteLine(stored));
+}
+
+TEST_F(NoteEditorTest, CancelStoresNothingAndTheNextOpeningShowsTheStoredEntry) {
+  NoteTable[0] = FullEntry(March5);
+  const TNoteTable before = NoteTable;
+  const std::string fileBefore = NotesFileBytes();
+  OpenOn(March5);
+  editor->sgNotes->SetCells(1, 1, "typed");
+  editor->sgNotes->SetCells(2, 9, "typed link");
+  editor->EditDateURL->setText("typed.html");
+  editor->ButtonCancel->click();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  EXPECT_EQ(NoteTable, before);
+  EXPECT_EQ(NotesFileBytes(), fileBefore);
+
+  OpenOn(March5);
+  EXPECT_EQ(Cell(1, 1), "note 1");
+  EXPECT_EQ(Cell(2, 9), "http://links.example/9.html");
+  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
+}
+
+TEST_F(NoteEditorTest, CannotBeMadeSmallerThan550By340AndSplitsItsWidthBetweenTheColumns) {
+  EXPECT_EQ(editor->size(), QSize(550, 340));
+  EXPECT_EQ(editor->sgNotes->ColWidth(1), 257);
+  OpenOn(March5);
+  editor->resize(400, 200);
+  EXPECT_EQ(editor->size(), QSize(550, 340));
+  const struct {
+    int width;
+    int column;
+  } cases[] = {{800, 382}, {801, 382}, {551, 257}, {550, 257}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    editor->resize(c.width, 400);
+    EXPECT_EQ(editor->width(), c.width);
+    EXPECT_EQ(editor->sgNotes->ColWidth(0), 20);
+    EXPECT_EQ(editor->sgNotes->ColWidth(1), c.column);
+    EXPECT_EQ(editor->sgNotes->ColWidth(2), c.column);
+  }
+}
+
+TEST_F(NoteEditorTest, AFailedWriteKeepsTheEditorOpenAndOkTriesAgain) {
+  OpenOn(March5);
+  editor->sgNotes->SetCells(1, 1, "kept");
+  std::filesystem::remove_all(Path("calendars"));
+  editor->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid filename"});
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  EXPECT_EQ(NoteTable[0].Notes[0].str(), "kept");  // already in the table
+
+  std::filesystem::create_directory(Path("calendars"));
+  editor->ButtonOk->click();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  EXPECT_EQ(NotesFileLines()[0], NoteLine(NoteTable[0]));
+}
+
+TEST_F(NoteEditorTest, AFullTableRefusesTheEntryAndTheEditorCloses) {
+  for (int n = 0; n < NoteTableSize; ++n) NoteTable[n] = FullEntry({1, 1, 1900 + n});
+  const TNoteTable before = NoteTable;
+  OpenOn(March5);
+  editor->sgNotes->SetCells(1, 1, "no room");
+  editor->ButtonOk->click();
+  EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  EXPECT_EQ(NoteTable, before);
+  EXPECT_EQ(NotesFileLines().size(), 1000u);
+}
+
+}  // namespace
