@@ -1,0 +1,259 @@
+// Vantrel's window on the offscreen platform, driven through its controls.
+#include "upgrade/formmain.h"
+
+#include "data/state.h"
+#include "platform/credentials.h"
+#include "platform/paths.h"
+#include "tests/support/fixtures.h"
+#include "tests/upgrade/year_bytes.h"
+#include "widgets/dialogs.h"
+#include "widgets/edits.h"
+#include "widgets/latin1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace year_bytes;
+namespace fs = std::filesystem;
+
+// The default old folder "C:\Program Files\Quillmont\calendars", relative to
+// the working folder here.
+constexpr const char* DefaultOldFolder = "C:/Program Files/Quillmont/calendars";
+
+std::vector<std::string> Items(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(FromQt(box->itemText(i)));
+  return items;
+}
+
+// The visible entries of a folder in the order the file system gives them.
+std::vector<std::string> FolderOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.') names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FormMainTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ResetCredentialStoreForTests();
+    // Made out of name order, so that a sorted list would show.
+    for (const char* name : {"zeta", "Alpha", "work", "m.old", ".hidden"}) {
+      fs::create_directories(fs::path(DefaultOldFolder) / name);
+    }
+    WriteBytes(std::string(DefaultOldFolder) + "/plain file", "x");
+  }
+  void TearDown() override {
+    form.reset();
+    ResetCredentialStoreForTests();
+    TempFolderTest::TearDown();
+  }
+  TFormMain& Form() {
+    if (!form) form = std::make_unique<TFormMain>();
+    return *form;
+  }
+
+  TDialogAnswers answers;
+  TDialogScope scope{answers};
+  std::unique_ptr<TFormMain> form;
+};
+
+TEST_F(FormMainTest, ControlsAndDefaults) {
+  TFormMain& f = Form();
+  EXPECT_EQ(f.windowTitle(), "Upgrade Quillmont 3.00 to 4.00");
+  EXPECT_EQ(f.EditOldPath->Text(), "C:\\Program Files\\Quillmont\\calendars");
+  EXPECT_EQ(f.EditNewPath->Text(), "C:\\Program Files\\Quillmont 4\\calendars");
+  EXPECT_EQ(f.Label3->text(), "Path to version 3.00 calendar data files");
+  EXPECT_EQ(f.Label4->text(), "Path to version 4.00 calendar data files");
+  EXPECT_EQ(f.Label1->text(), "Select old calendar to convert");
+  EXPECT_EQ(f.Label2->text(), "Select year");
+  EXPECT_EQ(f.ButtonOldPath->text(), "...");
+  EXPECT_EQ(f.ButtonNewPath->text(), "...");
+  EXPECT_EQ(f.ButtonConvert->text(), "Convert");
+  EXPECT_EQ(f.ButtonExit->text(), "Exit");
+  EXPECT_TRUE(f.cbOldCalendars->isEditable());
+  EXPECT_EQ(f.cbOldCalendars->currentText().toStdString(), "");
+  EXPECT_EQ(f.seYear->Text(), "2001");
+  EXPECT_EQ(f.YearValue(), 2001);
+  EXPECT_EQ(f.EditOldPath->maxLength(), 32767);  // no length limit
+  for (QWidget* w : f.findChildren<QWidget*>()) EXPECT_TRUE(w->toolTip().isEmpty());
+
+  // Focus order, starting at the calendar box.
+  const std::vector<QWidget*> order = {f.cbOldCalendars, f.ButtonConvert, f.seYear,      f.ButtonExit,
+                                       f.ButtonOldPath,  f.ButtonNewPath, f.EditOldPath, f.EditNewPath};
+  std::vector<QWidget*> seen;
+  QWidget* w = f.cbOldCalendars;
+  do {
+    QWidget* owner = w;
+    // Inner line edits stand for their control.
+    while (owner && std::find(order.begin(), order.end(), owner) == order.end()) owner = owner->parentWidget();
+    if (owner && (seen.empty() || seen.back() != owner) &&
+        std::find(seen.begin(), seen.end(), owner) == seen.end()) {
+      seen.push_back(owner);
+    }
+    w = w->nextInFocusChain();
+  } while (w != f.cbOldCalendars);
+  EXPECT_EQ(seen, order);
+  EXPECT_EQ(f.focusWidget(), f.cbOldCalendars);
+}
+
+TEST_F(FormMainTest, ListFilledAtStartUnsorted) {
+  const std::vector<std::string> expected = {"Alpha", "m.old", "plain file", "work", "zeta"};
+  const std::vector<std::string> items = Items(Form().cbOldCalendars);
+  EXPECT_EQ(Sorted(items), expected);
+  EXPECT_EQ(items, FolderOrder(DefaultOldFolder));
+  EXPECT_EQ(Form().cbOldCalendars->currentText().toStdString(), "");
+}
+
+TEST_F(FormMainTest, OldPathChooserRefillsTheListAfterOkAndCancel) {
+  fs::create_directories(Path("v3/one"));
+  fs::create_directories(Path("v3/two"));
+  TFormMain& f = Form();
+  std::optional<std::string> answer = Folder() + "v3";
+  answers.AnswerFolder = [&](const std::string&) {
+    fs::current_path("/");  // the chooser may move the working folder
+    return answer;
+  };
+
+  f.cbOldCalendars->setEditText("typed");
+  f.ButtonOldPath->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Folder), std::vector<std::string>{"/"});
+  EXPECT_EQ(f.EditOldPath->Text(), Folder() + "v3");
+  EXPECT_EQ(Sorted(Items(f.cbOldCalendars)), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(f.cbOldCalendars->currentText().toStdString(), "");
+  EXPECT_EQ(WorkingFolder(), ProgramDir);
+
+  // Cancel: the same folder is listed afresh, once.
+  fs::create_directories(Path("v3/three"));
+  answer.reset();
+  f.cbOldCalendars->setEditText("typed");
+  f.ButtonOldPath->click();
+  EXPECT_EQ(f.EditOldPath->Text(), Folder() + "v3");
+  EXPECT_EQ(Sorted(Items(f.cbOldCalendars)), (std::vector<std::string>{"one", "three", "two"}));
+  EXPECT_EQ(f.cbOldCalendars->currentText().toStdString(), "");
+  EXPECT_EQ(WorkingFolder(), ProgramDir);
+
+  // A folder that cannot be searched gives an empty list.
+  f.EditOldPath->SetText(Folder() + "absent");
+  f.ButtonOldPath->click();
+  EXPECT_EQ(f.cbOldCalendars->count(), 0);
+  EXPECT_TRUE(answers.Texts(TDialogKind::Error).empty());
+}
+
+TEST_F(FormMainTest, NewPathChooser) {
+  TFormMain& f = Form();
+  std::optional<std::string> answer = Folder() + "v4/calendars";
+  answers.AnswerFolder = [&](const std::string&) {
+    fs::current_path("/");
+    return answer;
+  };
+  answers.AnswerYesNo = [](const std::string&) { return true; };  // create the missing folder
+  f.ButtonNewPath->click();
+  EXPECT_EQ(f.EditNewPath->Text(), Folder() + "v4/calendars");
+  EXPECT_TRUE(fs::is_directory(Path("v4/calendars")));
+  EXPECT_EQ(WorkingFolder(), ProgramDir);
+  EXPECT_EQ(f.cbOldCalendars->count(), 5);  // the old list stays
+
+  answer.reset();
+  f.ButtonNewPath->click();
+  EXPECT_EQ(f.EditNewPath->Text(), Folder() + "v4/calendars");
+  EXPECT_EQ(WorkingFolder(), ProgramDir);
+}
+
+TEST_F(FormMainTest, YearValueOfTheSpinField) {
+  const struct {
+    const char* text;
+    int year;
+    const char* shown;  // the text after Convert took the value
+  } cases[] = {
+      {"2001", 2001, "2001"}, {"1990", 1990, "1990"}, {"2010", 2010, "2010"}, {"+2005", 2005, "+2005"},
+      {"1989", 1990, "1990"}, {"2011", 2010, "2010"}, {"-5", 1990, "1990"},   {"", 1990, ""},
+      {"-", 1990, "-"},       {"99999999999", 1990, "99999999999"},
+  };
+  TFormMain& f = Form();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.seYear->SetText(c.text);
+    EXPECT_EQ(f.YearValue(), c.year);
+    f.ButtonConvert->click();
+    EXPECT_EQ(f.seYear->Text(), c.shown);
+  }
+}
+
+class FormMainConvertTest : public FormMainTest {
+ protected:
+  void SetUp() override {
+    FormMainTest::SetUp();
+    fs::create_directories(Path("v3/work"));
+    fs::create_directories(Path("v4"));
+    std::string rec = Record(7, 4, 1990);
+    PutText(rec, NoteAt(0), "Fireworks");
+    WriteBytes(Path("v3/work/dayquill.1990"), rec);
+    TFormMain& f = Form();
+    f.EditOldPath->SetText(Folder() + "v3");
+    f.EditNewPath->SetText(Folder() + "v4");
+    f.cbOldCalendars->setEditText("work");
+  }
+};
+
+TEST_F(FormMainConvertTest, ConvertThroughTheButton) {
+  TFormMain& f = Form();
+  f.seYear->SetText("not a year");  // a text that is no number converts 1990
+  f.ButtonConvert->click();
+  ASSERT_EQ(answers.Shown.size(), 1u);
+  EXPECT_EQ(answers.Shown[0].Kind, TDialogKind::Plain);
+  EXPECT_EQ(answers.Shown[0].Text, "Conversion complete");
+  // No application title: the program file's name.
+  EXPECT_EQ(answers.Shown[0].Title, "upgrade_formmain_gui_test");
+  std::string line = "\"7\",\"4\",\"1990\",\"Fireworks\"";
+  for (int field = 5; field <= 25; ++field) line += ",\"\"";
+  EXPECT_EQ(ReadBytes(Path("v4/work")), line + "\r\n");
+  EXPECT_TRUE(fs::exists(Path("v4/work.cfg")));
+  EXPECT_TRUE(fs::exists(Path("v4/work.rcr")));
+
+  // Another year without a file: the same message, nothing more written.
+  f.seYear->SetText("2002");
+  const std::string notes = ReadBytes(Path("v4/work"));
+  f.ButtonConvert->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), (std::vector<std::string>(2, "Conversion complete")));
+  EXPECT_EQ(ReadBytes(Path("v4/work")), notes);
+}
+
+TEST_F(FormMainConvertTest, FailureShowsTheErrorBoxOnly) {
+  TFormMain& f = Form();
+  f.seYear->SetText("1990");
+  f.EditNewPath->SetText(Folder() + "absent");
+  f.ButtonConvert->click();
+  ASSERT_EQ(answers.Shown.size(), 1u);
+  EXPECT_EQ(answers.Shown[0].Kind, TDialogKind::Error);
+  EXPECT_EQ(answers.Shown[0].Text, "Invalid filename");
+  EXPECT_FALSE(fs::exists(Path("absent")));
+}
+
+TEST_F(FormMainTest, ExitEndsTheMessageLoop) {
+  TFormMain& f = Form();
+  f.show();
+  QTimer::singleShot(0, f.ButtonExit, &QPushButton::click);
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // Exit did nothing
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
