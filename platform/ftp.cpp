@@ -184,6 +184,20 @@ struct TFtpClient::TSession {
   }
 };
 
+// Marks the client busy for the length of one operation.
+class TFtpClient::TBusy {
+ public:
+  explicit TBusy(TFtpClient& client) : client_(client), wasBusy_(client.busy_) { client_.busy_ = true; }
+  ~TBusy() { client_.busy_ = wasBusy_; }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+  bool WasBusy() const { return wasBusy_; }
+
+ private:
+  TFtpClient& client_;
+  bool wasBusy_;
+};
+
 TFtpClient::TFtpClient() { InitCurlOnce(); }
 
 TFtpClient::~TFtpClient() = default;
@@ -209,6 +223,8 @@ bool TFtpClient::Fail(const std::string& reason) {
 }
 
 bool TFtpClient::Connect() {
+  const TBusy busy(*this);
+  if (busy.WasBusy()) return Fail("Busy");
   lastReply_.clear();
   errorText_.clear();
   if (Connected()) return Fail("Already connected");
@@ -274,6 +290,8 @@ bool TFtpClient::Connect() {
 }
 
 bool TFtpClient::Put() {
+  const TBusy busy(*this);
+  if (busy.WasBusy()) return Fail("Busy");
   lastReply_.clear();
   errorText_.clear();
   if (!Connected()) return Fail("Not connected");
@@ -307,6 +325,8 @@ bool TFtpClient::Put() {
 }
 
 bool TFtpClient::Quit() {
+  const TBusy busy(*this);
+  if (busy.WasBusy()) return Fail("Busy");
   lastReply_.clear();
   errorText_.clear();
   if (!Connected()) {

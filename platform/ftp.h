@@ -12,7 +12,8 @@ extern std::function<void()> FtpPumpHook;
 
 // Each operation returns true when its request completed and false on any
 // failure (refused, not possible in the client's state, aborted, or Timeout
-// seconds without progress); none throws. After each operation LastReply()
+// seconds without progress); none throws. An operation started from the pump
+// hook while another one waits fails at once ("Busy"). After each operation LastReply()
 // holds the last reply line the server sent during it and ErrorText() the
 // client's reason for a failure (empty on success). Neither ever holds the
 // password.
@@ -53,10 +54,12 @@ class TFtpClient {
 
  private:
   struct TSession;
+  class TBusy;
   bool Fail(const std::string& reason);
   std::string HidePassword(std::string text) const;
 
   std::unique_ptr<TSession> session_;
   std::string lastReply_;
   std::string errorText_;
+  bool busy_ = false;
 };

@@ -128,6 +128,22 @@ TEST_F(FtpClientTest, FailedPutsKeepTheConnection) {
   EXPECT_EQ(Server().Commands("STOR"), (std::vector<std::string>{"STOR /nowhere/a.html", "STOR /cal/a.html"}));
 }
 
+TEST_F(FtpClientTest, OperationFromThePumpWhileWaitingIsRefused) {
+  WriteBytes(Path("a.html"), "a");
+  ASSERT_TRUE(client.Connect());
+  std::vector<std::string> nested;
+  FtpPumpHook = [&] {
+    if (!nested.empty()) return;
+    nested.push_back(client.Quit() ? "quit done" : client.ErrorText());
+    nested.push_back(client.Connect() ? "connect done" : client.ErrorText());
+  };
+  EXPECT_TRUE(PutFile(Path("a.html"), "/cal/a.html")) << client.ErrorText();
+  FtpPumpHook = nullptr;
+  EXPECT_EQ(nested, (std::vector<std::string>{"Busy", "Busy"}));
+  EXPECT_TRUE(client.Quit());
+  EXPECT_EQ(Server().Sessions(), 1);
+}
+
 TEST_F(FtpClientTest, RefusedLoginLeavesNothingToPutOrQuit) {
   client.PassWord = "wrong-" + client.PassWord;
   WriteBytes(Path("a.html"), "a");

@@ -23,7 +23,8 @@ parser.add_argument("--silent", action="store_true")
 args = parser.parse_args()
 
 logging.basicConfig(level=logging.WARNING)
-log = open(args.log, "a", buffering=1, encoding="latin-1")
+# Names are bytes to the system: they reach the disk and the log unchanged.
+log = open(args.log, "a", buffering=1, encoding="utf-8", errors="surrogateescape")
 
 
 def run_silent():
@@ -70,6 +71,7 @@ def run_ftp():
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     LoggingHandler.authorizer = authorizer
     LoggingHandler.auth_failed_timeout = 0  # a refused login answers at once
+    LoggingHandler.unicode_errors = "surrogateescape"
     server = FTPServer(("127.0.0.1", 0), LoggingHandler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     server.serve_forever(handle_exit=True)

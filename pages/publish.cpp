@@ -1,0 +1,101 @@
+// Publishing: the five FTP settings, a write run, connect, fourteen puts, quit.
+#include "pages/publish.h"
+
+#include "data/hooks.h"
+#include "data/state.h"
+#include "pages/pagenames.h"
+#include "pages/writerun.h"
+#include "platform/ftp.h"
+#include "platform/paths.h"
+
+#include <string>
+#include <vector>
+
+std::function<void(bool enabled)> ExitButtonHook;
+
+namespace {
+
+// True while a publish runs; the pump lets the Publish button be pressed again.
+bool Publishing = false;
+
+// Exit stays disabled from the start of publishing to its end, on every way out.
+class TPublishing {
+ public:
+  TPublishing() {
+    Publishing = true;
+    if (ExitButtonHook) ExitButtonHook(false);
+  }
+  ~TPublishing() {
+    Publishing = false;
+    if (ExitButtonHook) ExitButtonHook(true);
+  }
+  TPublishing(const TPublishing&) = delete;
+  TPublishing& operator=(const TPublishing&) = delete;
+};
+
+bool SettingsComplete() {
+  return !Settings.FTPHOST.empty() && !Settings.FTPPORT.empty() && !Settings.FTPUSER.empty() &&
+         !Settings.FTPPASSWORD.empty() && !Settings.FTPREMOTEDIR.empty();
+}
+
+struct TPage {
+  std::string Link;       // the name in the output folder and on the server
+  std::string LocalPath;  // stored path
+};
+
+// The pages of the run just written, in upload order: year page, current
+// page, then January to December.
+std::vector<TPage> Pages() {
+  std::vector<TPage> pages = {{YearPageLink(), YearPagePath()}, {CurrentPageLink(), CurrentPagePath()}};
+  // Any other naming choice gives the month pages no name.
+  if (Settings.HTMLFILENAME <= 2) {
+    for (int32_t month = 1; month <= 12; ++month) pages.push_back({MonthPageLink(month), MonthPagePath(month)});
+  }
+  return pages;
+}
+
+// What the user reads about a failed step: the server's refusal when it gave
+// one, else the client's reason.
+std::string FailureText(const std::string& step, const TFtpClient& client) {
+  const std::string& reply = client.LastReply();
+  const bool refused = !reply.empty() && (reply[0] == '4' || reply[0] == '5');
+  std::string detail = refused || client.ErrorText().empty() ? reply : client.ErrorText();
+  return "Publishing to " + Settings.FTPHOST + " failed when " + step + ": " + detail;
+}
+
+}  // namespace
+
+void PublishRun(TFtpClient& FtpClient1) {
+  if (Publishing) return;
+  const TPublishing publishing;
+  if (!SettingsComplete()) {
+    ShowMessage("FTP settings are not complete");
+    return;
+  }
+  WriteRun();
+
+  FtpClient1.HostName = Settings.FTPHOST;
+  FtpClient1.Port = Settings.FTPPORT;
+  FtpClient1.UserName = Settings.FTPUSER;
+  FtpClient1.PassWord = Settings.FTPPASSWORD;
+  FtpClient1.HostDirName = Settings.FTPREMOTEDIR;
+  FtpClient1.Binary = true;
+  FtpClient1.Passive = false;
+  FtpClient1.DisplayFileFlag = true;
+
+  std::string failure;  // the first failed step
+  if (!FtpClient1.Connect()) failure = FailureText("connecting", FtpClient1);
+  // Every page is tried, whatever failed before.
+  for (const TPage& page : Pages()) {
+    FtpClient1.HostFileName = Settings.FTPREMOTEDIR + page.Link;
+    FtpClient1.LocalFileName = OsPath(page.LocalPath);
+    if (!FtpClient1.Put() && failure.empty()) failure = FailureText("sending " + FtpClient1.HostFileName, FtpClient1);
+  }
+  FtpClient1.Quit();
+  ShowMessage(failure.empty() ? "Calendar files sent to " + Settings.FTPHOST : failure);
+}
+
+void PublishRun() {
+  TFtpClient FtpClient1;
+  PublishRun(FtpClient1);
+}
