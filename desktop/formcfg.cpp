@@ -1,19 +1,30 @@
-// The configuration window: its frame and the set-up that start-up needs.
+// The configuration window.
 #include "desktop/formcfg.h"
 
 #include "data/snippets.h"
 #include "widgets/dialogs.h"
 
-// Until the window has its Ok and Cancel, its close box is the way out.
-TFormCfg::TFormCfg() : QWidget(nullptr, Qt::Window) {
+#include <QCloseEvent>
+
+TFormCfg::TFormCfg(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   FormCreate();
 }
 
 void TFormCfg::FormCreate() {
   setWindowTitle("Configuration");
   resize(512, 460);
-  // The shared snippets are the page writer's from the start, whether or not
-  // this window is ever opened.
   RunHandler([] { LoadSnippetFiles(""); });
   hide();
 }
+
+void TFormCfg::Open() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TFormCfg::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+
+// The title bar offers no close box; only OK and Cancel close the window.
+void TFormCfg::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -1,14 +1,261 @@
-// The configuration window of the calendar in use.
+// The configuration window: the settings of the calendar in use, calendar
+// creation and deletion, languages, colours, extra HTML and recurring entries.
 #pragma once
 
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class TComboBox;
+class TEdit;
+class TRadioGroup;
+class TSpinEdit;
+class TStringGrid;
 
 class TFormCfg : public QWidget {
   Q_OBJECT
 
  public:
-  // Created once at start-up, after the main window, and left hidden.
-  TFormCfg();
+  // Created once at start-up, after the main window, and left hidden; runs
+  // FormCreate.
+  explicit TFormCfg(QWidget* parent = nullptr);
 
+  // The Configure button's work: shows the window and fills every control
+  // from Settings, the language files, the snippets of the calendars folder
+  // and the calendar's recurring entries. A failing step shows its error box
+  // and leaves the later controls as they were.
+  void Open();
+
+  // The calendar selector's text when the window was opened.
+  std::string SavedCalendarName;
+
+  // Below the tabs, and the tabs.
+  QPushButton* ButtonOk;
+  QPushButton* ButtonCancel;
+  QTabWidget* PageControlConfiguration;
+  QWidget* TabSheetCalendars;
+  QWidget* TabSheetOutput;
+  QWidget* TabSheetLang;
+  QWidget* TabSheetAppear;
+  QWidget* TabSheetColors;
+  QWidget* TabSheetMeta;
+  QWidget* TabSheetHTML;
+  QWidget* TabSheetRecurring;
+
+  // "Calendars"
+  TEdit* EditNewCalendar;
+  QLabel* LabelNewCalendar;
+  QPushButton* ButtonCreate;
+  TRadioGroup* rgNewCfg;
+  TComboBox* cbDeleteCalendar;
+  QPushButton* ButtonDeleteCalendar;
+  QDateEdit* DateTimePickerPurge;
+  QLabel* LabelPurgeDate;
+
+  // "Output"
+  TEdit* EditPath;
+  QLabel* LabelHTMLoutputPath;
+  QPushButton* ButtonBrowseHTMLOutput;
+  TRadioGroup* rgStartyear;
+  TRadioGroup* rgHTMLfilename;
+  TRadioGroup* rgStartweek;
+  QDateEdit* DateTimePickerSelectStart;
+  QLabel* LabelSelectStart;
+  QCheckBox* cbAddYear;
+  QGroupBox* gbFTP;
+  TEdit* EditFTPUsername;
+  TEdit* EditFTPhost;
+  TEdit* EditFTPport;
+  TEdit* EditFTPPassword;
+  TEdit* EditFTPpath;
+  TRadioGroup* rgFilenameExtension;
+  QCheckBox* cbAllowLink;
+
+  // "Language"
+  TComboBox* cbLanguage;
+  QLabel* LabelSelectLanguage;
+  TRadioGroup* rgLanguage;
+  TEdit* EditLanguage;
+  QLabel* LabelCurrentLangauage;
+  QGroupBox* gbDayNames;
+  TEdit* EditSun;
+  TEdit* EditMon;
+  TEdit* EditTue;
+  TEdit* EditWed;
+  TEdit* EditThu;
+  TEdit* EditFri;
+  TEdit* EditSat;
+  QPushButton* ButtonAddLang;
+  QGroupBox* gbMonthNames;
+  TEdit* EditJan;
+  TEdit* EditFeb;
+  TEdit* EditMar;
+  TEdit* EditApr;
+  TEdit* EditMay;
+  TEdit* EditJun;
+  TEdit* EditJul;
+  TEdit* EditAug;
+  TEdit* EditSep;
+  TEdit* EditOct;
+  TEdit* EditNov;
+  TEdit* EditDec;
+  QPlainTextEdit* Memo1;
+  // The same boxes by number: Sunday first, January first.
+  std::array<TEdit*, 7> DayEdits{};
+  std::array<TEdit*, 12> MonthEdits{};
+
+  // "Appearance"
+  QGroupBox* gbAlign;
+  TRadioGroup* rgAlignTable;
+  TRadioGroup* rgAlignDate;
+  TRadioGroup* rgYearLabel;
+  TRadioGroup* rgMonthLabel;
+  QGroupBox* gbHeadingTags;
+  TComboBox* cbHeadingYear;
+  TComboBox* cbHeadingMonth;
+  TComboBox* cbHeadingDay;
+  TEdit* EditStyleSheet;
+  TEdit* EditbgImage;
+  TEdit* EditFont;
+  QLabel* LabelFont;
+  QPushButton* ButtonFont;
+  TSpinEdit* SpinEditBorderWidth;
+  TSpinEdit* SpinEditWidth;
+  QCheckBox* cbLastUpdate;
+  QCheckBox* cbDisplayTitle;
+  QCheckBox* cbBorderColor;
+  QCheckBox* cbColumnWidth;
+  QCheckBox* cbRowHeight;
+  TComboBox* cbNoteDivider;
+  QLabel* Label1;
+  TRadioGroup* rgMonthLinks;
+
+  // "Colors": the buttons and the preview of a small month.
+  QPushButton* ButtonBGmain;
+  QPushButton* ButtonFGmain;
+  QPushButton* ButtonBGmonth;
+  QPushButton* ButtonFGmonth;
+  QPushButton* ButtonBGday;
+  QPushButton* ButtonFGday;
+  QPushButton* ButtonBGblank;
+  QPushButton* ButtonFGblank;
+  QPushButton* ButtonBGdate;
+  QPushButton* ButtonFGdate;
+  QPushButton* ButtonBGnote;
+  QPushButton* ButtonFGnote;
+  QPushButton* ButtonBorder;
+  QLabel* PanelMain;
+  QLabel* LabelMainFG;
+  QFrame* PanelBorder;
+  QLabel* PanelMonth;
+  std::array<QLabel*, 7> PanelDays{};    // PanelSun to PanelSat
+  std::array<QLabel*, 5> PanelBlanks{};  // PanelBlank1 to PanelBlank5
+  std::array<QLabel*, 9> PanelDates{};   // PanelDate1 to PanelDate9
+  std::array<QLabel*, 3> LabelNotes{};   // LabelNote1 to LabelNote3
+
+  // "Meta tags"
+  TEdit* EditTitle;
+  TEdit* EditDescription;
+  TEdit* EditReplyTo;
+  TEdit* EditAuthor;
+  QCheckBox* cbAddMonthToTitle;
+  QGroupBox* gbKeywords;
+  QTableWidget* sgKeywords;
+
+  // "Additional HTML"
+  TRadioGroup* rgHTML;
+  TEdit* EditHeaderfile;
+  TEdit* EditFooterfile;
+  QPlainTextEdit* MemoHeader;
+  QPlainTextEdit* MemoFooter;
+  QPushButton* BrowseHeaderfile;
+  QPushButton* ButtonBrowseFooterfile;
+
+  // "Recurring"
+  TStringGrid* sgRecurring;
+
+  // Handlers, connected in the constructor.
   void FormCreate();
+  void FormResize();
+  void ButtonOkClick();
+  void ButtonCancelClick();
+  void rgStartyearClick();
+  void ButtonFontClick();
+  void ButtonBrowseHTMLOutputClick();
+  void BrowseHeaderfileClick();
+  void ButtonBrowseFooterfileClick();
+  void ButtonCreateClick();
+  void ButtonDeleteCalendarClick();
+  void cbLanguageChange();
+  void ButtonAddLangClick();
+  void ButtonBGmainClick();
+  void ButtonFGmainClick();
+  void ButtonBGmonthClick();
+  void ButtonFGmonthClick();
+  void ButtonBGdayClick();
+  void ButtonFGdayClick();
+  void ButtonBGblankClick();
+  void ButtonFGblankClick();
+  void ButtonBGdateClick();
+  void ButtonFGdateClick();
+  void ButtonBGnoteClick();
+  void ButtonFGnoteClick();
+  void ButtonBorderClick();
+
+  // Runs the colour chooser, which opens on the colour it gave last (black at
+  // first): SelectedColor becomes its colour, or PreviousColor when cancelled.
+  void SelectColor();
+  // Platform colours (00BBGGRR) of the colour being edited and of the choice.
+  uint32_t PreviousColor = 0;
+  uint32_t SelectedColor = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildCalendarsPage();
+  void BuildOutputPage();
+  void BuildLanguagePage();
+  void BuildAppearancePage();
+  void BuildColorsPage();
+  void BuildMetaPage();
+  void BuildHTMLPage();
+  void BuildRecurringPage();
+  void SetFocusOrders();
+  void ConnectHandlers();
+
+  // The steps of Open after the window is shown.
+  void FillControls();
+  void PaintPreviews();
+  void ShowNames();
+  void ShowRecurring();
+  // The steps of OK that take the controls into Settings and the grid into
+  // RecurringEntries.
+  void StoreControls();
+  void StoreRecurring();
+  // The header or footer file chooser.
+  void ChooseHtmlFile(TEdit* target);
+  // Bring the main window back to the front and give the selector back.
+  void CloseWindow();
+
+  bool shownBefore_ = false;
+  std::string fontFace_ = "Comic Sans MS";  // the font chooser's start face
+  uint32_t chooserColour_ = 0;              // the colour chooser's last colour
+  int fileFilterIndex_ = 0;                 // the file choosers' last filter
+  std::string fileName_;                    // and last file
 };
+
+// The one configuration window, from start-up to the end of the program.
+extern TFormCfg* FormCfg;
