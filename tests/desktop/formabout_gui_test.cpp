@@ -1,0 +1,103 @@
+// The about box: its texts and banner, the two links, and Ok as its only way out.
+#include "desktop/formabout.h"
+
+#include "pages/version.h"
+#include "tests/support/fixtures.h"
+#include "widgets/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+void DoubleClick(QWidget* target) {
+  const QPoint at(target->width() / 2, target->height() / 2);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
+class AboutBoxTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    savedShell = ShellOpenUrl;
+    ShellOpenUrl = [this](const QUrl& url) {
+      opened.push_back(url.toString().toStdString());
+      return true;
+    };
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->show();
+    about = std::make_unique<TFormAbout>(mainWindow.get());
+  }
+  void TearDown() override {
+    about.reset();
+    mainWindow.reset();
+    ShellOpenUrl = savedShell;
+    TempFolderTest::TearDown();
+  }
+
+  std::function<bool(const QUrl&)> savedShell;
+  std::vector<std::string> opened;
+  std::unique_ptr<QWidget> mainWindow;
+  std::unique_ptr<TFormAbout> about;
+};
+
+TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
+  EXPECT_FALSE(about->isVisible());
+  EXPECT_EQ(about->windowTitle(), "About Quillmont");
+  EXPECT_EQ(about->LabelProgramName->text(), "Quillmont");
+  EXPECT_EQ(about->LabelVersion->text(), "Version 4.02 05 February 2002");
+  EXPECT_EQ(about->LabelEmail->text(), ContactAddress);
+  EXPECT_EQ(about->LabelURL->text(), MakerWebAddress);
+  EXPECT_EQ(about->LabelURL->toolTip(), "Visit my web page");
+  EXPECT_EQ(about->Image2->toolTip(), "See my wishlist");
+  EXPECT_FALSE(about->Image2->pixmap().isNull());
+
+  const QImage banner = about->Image1->pixmap().toImage();
+  ASSERT_FALSE(banner.isNull());
+  EXPECT_EQ(banner.size(), QSize(400, 80));
+  std::set<QRgb> colours;
+  for (int y = 0; y < banner.height(); y += 2) {
+    for (int x = 0; x < banner.width(); x += 2) colours.insert(banner.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 50u) << "the banner is one flat colour";
+}
+
+TEST_F(AboutBoxTest, DoubleClicksOpenTheMakersPagesAndTheBoxStaysOpen) {
+  about->Open();
+  DoubleClick(about->LabelURL);
+  DoubleClick(about->LabelURL);
+  DoubleClick(about->Image2);
+  EXPECT_EQ(opened, (std::vector<std::string>{MakerWebAddress, MakerWebAddress, WishListAddress}));
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+}
+
+TEST_F(AboutBoxTest, OnlyOkClosesIt) {
+  about->Open();
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  EXPECT_FALSE(about->close());
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  about->ButtonOk->click();
+  EXPECT_FALSE(about->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace

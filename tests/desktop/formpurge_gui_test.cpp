@@ -1,0 +1,121 @@
+// The purge window: usage gauge, purge date, the purge itself and the ways out.
+#include "desktop/formpurge.h"
+
+#include "data/notes.h"
+#include "data/settings.h"
+#include "data/state.h"
+#include "tests/support/fixtures.h"
+#include "widgets/gauge.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+class PurgeWindowTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    mainWindow = std::make_unique<QWidget>();
+    mainWindow->show();
+    purge = std::make_unique<TFormPurge>(mainWindow.get());
+    Settings.PURGEYEAR = 2000;
+    Settings.PURGEMONTH = 1;
+    Settings.PURGEDAY = 1;
+  }
+  void TearDown() override {
+    purge.reset();
+    mainWindow.reset();
+    TempFolderTest::TearDown();
+  }
+  // used slots dated year, from slot first on.
+  static void Fill(int first, int count, int32_t year) {
+    for (int n = first; n < first + count; ++n) {
+      NoteTable[n].Month = 1 + n % 12;
+      NoteTable[n].Day = 1 + n % 28;
+      NoteTable[n].Year = year;
+      NoteTable[n].Notes[0] = "entry";
+    }
+  }
+
+  std::unique_ptr<QWidget> mainWindow;
+  std::unique_ptr<TFormPurge> purge;
+};
+
+TEST_F(PurgeWindowTest, GaugeShowsTheUsedSlotsAsAWholePercentageRoundedDown) {
+  EXPECT_EQ(purge->windowTitle(), "Purge old items");
+  EXPECT_EQ(purge->LabelPurgeDate->text(), "date");  // until the first opening
+  const struct {
+    int used;
+    const char* text;
+  } cases[] = {{250, "25%"}, {5, "0%"}, {0, "0%"}, {999, "99%"}, {1000, "100%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.used);
+    NoteTable = TNoteTable{};
+    Fill(0, c.used, 2002);
+    purge->Open();
+    EXPECT_EQ(purge->GaugeUsage->Progress(), c.used);
+    EXPECT_EQ(purge->GaugeUsage->MaxValue(), 1000);
+    EXPECT_EQ(purge->GaugeUsage->text().toStdString(), c.text);
+    purge->ButtonDone->click();
+  }
+}
+
+TEST_F(PurgeWindowTest, PurgeDateReadsDayMonthYearWithoutLeadingZeros) {
+  // A settings file that names no purge date gives the built-in 1 January 2000.
+  WriteBytes(Path("calendars/work.cfg"), "FTPPASSWORD=kept here\r\n");
+  CfgFile = "calendars\\work.cfg";
+  LoadConfig();
+  purge->Open();
+  EXPECT_EQ(purge->LabelPurgeDate->text(), "1/1/2000");
+  purge->ButtonDone->click();
+
+  Settings.PURGEYEAR = 2001;
+  Settings.PURGEMONTH = 12;
+  Settings.PURGEDAY = 31;
+  purge->Open();
+  EXPECT_EQ(purge->LabelPurgeDate->text(), "31/12/2001");
+}
+
+TEST_F(PurgeWindowTest, PurgeEmptiesOldSlotsInMemoryAndTheNextOpeningShowsTheSmallerCount) {
+  Fill(0, 30, 1999);
+  Fill(30, 20, 2001);
+  std::string file;
+  for (const TNoteRecord& slot : NoteTable) file += NoteLine(slot) + "\r\n";
+  WriteBytes(Path("calendars/default calendar"), file);
+  NotesFile = "calendars\\default calendar";
+
+  purge->Open();
+  EXPECT_TRUE(purge->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  EXPECT_EQ(purge->GaugeUsage->Progress(), 50);
+  purge->Button1->click();
+  EXPECT_EQ(CountUsedSlots(), 20);
+  EXPECT_TRUE(purge->isVisible());
+  EXPECT_EQ(purge->GaugeUsage->Progress(), 50);  // refreshed only by the next opening
+  purge->ButtonDone->click();
+  EXPECT_FALSE(purge->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  // Only the next stored note writes the purge to the notes file.
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar")), file);
+
+  purge->Open();
+  EXPECT_EQ(purge->GaugeUsage->Progress(), 20);
+}
+
+TEST_F(PurgeWindowTest, TheCloseBoxDoesWhatDoneDoes) {
+  purge->Open();
+  ASSERT_FALSE(mainWindow->isEnabled());
+  EXPECT_TRUE(purge->close());
+  EXPECT_FALSE(purge->isVisible());
+  EXPECT_TRUE(mainWindow->isEnabled());
+  purge->Open();  // and it opens again as before
+  EXPECT_TRUE(purge->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+}
+
+}  // namespace
