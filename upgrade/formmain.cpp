@@ -55,6 +55,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   seYear = new TSpinEdit(this);
   seYear->SetLimits(FirstYear, LastYear);
   seYear->SetText("2001");
+  seYear->setMinimumWidth(seYear->fontMetrics().horizontalAdvance("00000") + 40);
   Label2 = new QLabel("Select year", this);
   ButtonConvert = new QPushButton("Convert", this);
   ButtonExit = new QPushButton("Exit", this);
