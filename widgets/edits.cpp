@@ -9,7 +9,7 @@
 #include <climits>
 
 namespace {
-// Qt's own default is 32767; 0 here means no limit, as for the system's controls.
+// 0 asks for no limit of our own; a line edit holds 32767 characters at most.
 int QtMaxLength(int length) { return length > 0 ? length : 32767; }
 }  // namespace
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-// An edit box that holds at most MaxLength characters (0: no limit): longer
-// typed or set text is cut.
+// An edit box that holds at most MaxLength characters (0: as many as a line
+// edit holds, 32767): longer typed or set text is cut.
 class TEdit : public QLineEdit {
   Q_OBJECT
 
@@ -21,7 +21,7 @@ class TEdit : public QLineEdit {
 
 // A spin field: an edit box whose text is shown as set, with up and down
 // steps between MinValue and MaxValue (both 0: no limits). Typing accepts
-// digits and a leading sign; at most MaxLength characters (0: no limit).
+// digits and a leading sign; at most MaxLength characters (0: 32767).
 class TSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
 
