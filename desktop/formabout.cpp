@@ -101,6 +101,7 @@ TFormAbout::TFormAbout(QWidget* mainWindow)
   layout->addLayout(middle);
   layout->addStretch(1);
   layout->addLayout(buttonRow);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   Image2->installEventFilter(this);
   LabelURL->installEventFilter(this);
