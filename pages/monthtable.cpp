@@ -9,6 +9,8 @@
 #include "platform/numbers.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,13 +23,32 @@ const char* AlignWord(uint8_t align) {
   }
 }
 
-// Once one recurring entry has a description, every date cell counts as having content.
-bool AnyRecurringDescription() {
-  for (const TRecurringEntry& entry : RecurringEntries) {
-    if (!entry.Description.empty()) return true;
+// The recurring entries as one table reads them. Each entry's texts are read
+// as numbers once per table rather than once per date cell; a text that is
+// not a number stops the table at its first date cell with content, as
+// reading it there would.
+struct TMonthEntries {
+  bool Content = false;  // once one entry has a description, every date cell has content
+  const std::string* BadNumber = nullptr;
+  std::vector<std::pair<int32_t, const std::string*>> Days;  // day, description, in entry order
+
+  TMonthEntries(int32_t month) {
+    for (const TRecurringEntry& entry : RecurringEntries) {
+      if (!entry.Description.empty()) Content = true;
+      if (BadNumber || entry.Month.empty() || entry.Day.empty() || entry.Description.empty()) continue;
+      int32_t value = 0;
+      if (!TryStrToInt(entry.Month, value)) {
+        BadNumber = &entry.Month;
+      } else if (value == month) {
+        if (TryStrToInt(entry.Day, value)) {
+          Days.emplace_back(value, &entry.Description);
+        } else {
+          BadNumber = &entry.Day;
+        }
+      }
+    }
   }
-  return false;
-}
+};
 
 void WriteTableLine() {
   std::string line = Settings.USEBORDERCOLOR ? "<TABLE BORDERCOLOR=\"" + Settings.COLORBORDER + "\" BORDER=\""
@@ -62,10 +83,10 @@ void WriteHeadingLine(int32_t month) {
   PageLine({line});
 }
 
-void WriteDateCell(int32_t day, int32_t month, int32_t year, bool recurringContent) {
+void WriteDateCell(int32_t day, int32_t month, int32_t year, const TMonthEntries& entries) {
   FindDateRecord(month, day, year);
   const TNoteRecord& note = CurrentNote;
-  bool hasContent = recurringContent;
+  bool hasContent = entries.Content;
   for (const auto& text : note.Notes) hasContent = hasContent || !text.empty();
 
   std::string line = "<TD";
@@ -83,11 +104,9 @@ void WriteDateCell(int32_t day, int32_t month, int32_t year, bool recurringConte
       if (linked) line += "</A>";
       line += Settings.NOTEDIVIDER.str();
     }
-    for (const TRecurringEntry& entry : RecurringEntries) {
-      if (entry.Month.empty() || entry.Day.empty() || entry.Description.empty()) continue;
-      if (StrToInt(entry.Month) != month) continue;
-      if (StrToInt(entry.Day) != day) continue;
-      line += entry.Description + "<BR><BR>";
+    if (entries.BadNumber) StrToInt(*entries.BadNumber);  // throws its conversion error
+    for (const auto& [entryDay, description] : entries.Days) {
+      if (entryDay == day) line += *description + "<BR><BR>";
     }
   } else {
     line += "<BR>";
@@ -101,7 +120,7 @@ void WriteDateCell(int32_t day, int32_t month, int32_t year, bool recurringConte
 
 void WriteMonth(int32_t Month, int32_t Year) {
   const TMonthGrid grid = LayoutMonthGrid(Month, Year, Settings.STARTWEEK);
-  const bool recurringContent = AnyRecurringDescription();
+  const TMonthEntries entries(Month);
 
   PageLine({"<P ALIGN=\"", AlignWord(Settings.ALIGNTABLE), "\">"});
   if (Settings.ALIGNTABLE == 1) PageLine({"<CENTER>"});
@@ -125,7 +144,7 @@ void WriteMonth(int32_t Month, int32_t Year) {
         PageLine({"  <TD BGCOLOR=\"", Settings.COLORBLANKCELLBG, "\"><FONT FACE=\"", Settings.FONTFACE,
                   "\" SIZE=\"1\">&nbsp;<BR></TD>"});
       } else {
-        WriteDateCell(day, Month, Year, recurringContent);
+        WriteDateCell(day, Month, Year, entries);
       }
     }
     PageLine({"</TR>"});

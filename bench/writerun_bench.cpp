@@ -1,0 +1,115 @@
+// A write run of a full calendar, against writing the same fourteen files'
+// bytes with one plain write each.
+#include "data/hooks.h"
+#include "data/settings.h"
+#include "data/state.h"
+#include "pages/monthgrid.h"
+#include "pages/state.h"
+#include "pages/writerun.h"
+#include "platform/textfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A calendar whose 1000 slots are all used, on dates of the run's twelve
+// months, with all ten notes filled, and 499 recurring entries; written into
+// a folder on the disk (not a RAM file system when /tmp is one).
+class TFullCalendar {
+ public:
+  TFullCalendar() {
+    const char* base = std::getenv("QUILL_BENCH_DIR");
+    std::string pattern = std::string(base != nullptr ? base : "/var/tmp") + "/quill-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    folder_ = pattern + "/";
+    std::filesystem::create_directories(folder_ + "calendars");
+    std::filesystem::create_directories(folder_ + "out");
+    WriteWholeFile(folder_ + "calendars/bench.cfg", "FTPPASSWORD=unused\r\n");
+    CfgFile = folder_ + "calendars/bench.cfg";
+    LoadConfig();
+    Settings.NOTEPATH = folder_ + "calendars/";
+    Settings.HTMLPATH = folder_ + "out/";
+    CalendarNameHook = [] { return std::string("bench"); };
+
+    for (std::size_t i = 0; i < 7; ++i) LanguageText.Days[i] = "Day" + std::to_string(i);
+    for (std::size_t i = 0; i < 12; ++i) LanguageText.Months[i] = EnglishMonthNames[i];
+    DayNames = LanguageText.Days;
+    MonthNames = LanguageText.Months;
+    Today = {3, 15, 2002};
+    NowHook = [] { return TDateTime{2002, 3, 15, 14, 5, 9}; };
+
+    for (int n = 0; n < NoteTableSize; ++n) {
+      TNoteRecord& record = NoteTable[static_cast<std::size_t>(n)];
+      record.Month = n % 12 + 1;
+      record.Day = (n / 12) % DaysInMonth(record.Month, 2002) + 1;
+      record.Year = 2002;
+      for (std::size_t k = 0; k < NotesPerDate; ++k) {
+        record.Notes[k] = "Note " + std::to_string(k + 1) + " of slot " + std::to_string(n) + " with some words";
+        record.NoteURLs[k] = "http://www.example.org/notes/" + std::to_string(n) + "/" + std::to_string(k);
+      }
+      record.DateURL = "http://www.example.org/dates/" + std::to_string(n);
+      record.DateImage = "picture" + std::to_string(n) + ".gif";
+    }
+    std::string recurring;
+    for (int k = 0; k < RecurringCount; ++k) {
+      recurring += "\"" + std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) +
+                   "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
+    }
+    WriteWholeFile(folder_ + "calendars/bench.rcr", recurring);
+  }
+  ~TFullCalendar() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  const std::string& Output() const { return Settings.HTMLPATH.str(); }
+
+ private:
+  std::string folder_;
+};
+
+void BM_WriteRun(benchmark::State& state) {
+  TFullCalendar calendar;
+  for (auto _ : state) WriteRun();
+  std::size_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(calendar.Output())) bytes += entry.file_size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The floor: the fourteen files of one run written with one plain write each.
+void BM_PlainWritesOfTheSamePages(benchmark::State& state) {
+  TFullCalendar calendar;
+  WriteRun();
+  std::map<std::string, std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(calendar.Output())) {
+    const int fd = ::open(entry.path().c_str(), O_RDONLY);
+    std::string bytes(entry.file_size(), '\0');
+    if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("cannot read " + entry.path().string());
+    }
+    ::close(fd);
+    pages[entry.path().string()] = std::move(bytes);
+  }
+  for (auto _ : state) {
+    for (const auto& [path, bytes] : pages) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot write " + path);
+      }
+      ::close(fd);
+    }
+  }
+}
+
+BENCHMARK(BM_WriteRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWritesOfTheSamePages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
