@@ -32,7 +32,7 @@ struct TMonthEntries {
   const std::string* BadNumber = nullptr;
   std::vector<std::pair<int32_t, const std::string*>> Days;  // day, description, in entry order
 
-  TMonthEntries(int32_t month) {
+  explicit TMonthEntries(int32_t month) {
     for (const TRecurringEntry& entry : RecurringEntries) {
       if (!entry.Description.empty()) Content = true;
       if (BadNumber || entry.Month.empty() || entry.Day.empty() || entry.Description.empty()) continue;
