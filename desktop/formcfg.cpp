@@ -1,30 +1,715 @@
-// The configuration window.
+// The configuration window: its pages and controls, the set-up at start-up,
+// the resize rule and the choosers.
 #include "desktop/formcfg.h"
 
 #include "data/snippets.h"
+#include "data/state.h"
+#include "desktop/formmain.h"
+#include "pages/version.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "widgets/combobox.h"
 #include "widgets/dialogs.h"
+#include "widgets/edits.h"
+#include "widgets/latin1.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+
+namespace {
+
+constexpr int CreatedWidth = 512;
+constexpr int CreatedHeight = 460;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+constexpr const char* EnglishDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* EnglishMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* MemoLines[8] = {
+    "To add a new language fill in ",   "the name of the langauge, the ",  "names of the days and months ",
+    "in the edit boxes to the right. ", "Then click on the \"Add new ",    "language\" button below. The ",
+    "new language will be added to ",   "the list.",
+};
+
+QPushButton* NewButton(const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  // Enter and Escape are bound to no button of this window.
+  button->setAutoDefault(false);
+  return button;
+}
+
+TEdit* NewEdit(int maxLength, QWidget* parent) {
+  auto* edit = new TEdit(parent);
+  edit->SetMaxLength(maxLength);
+  return edit;
+}
+
+TRadioGroup* NewRadioGroup(const char* caption, std::initializer_list<const char*> items, QWidget* parent) {
+  auto* group = new TRadioGroup(caption, parent);
+  std::vector<std::string> texts;
+  for (const char* item : items) texts.emplace_back(item);
+  group->SetItems(texts);
+  return group;
+}
+
+TComboBox* NewTagBox(std::initializer_list<const char*> items, QWidget* parent) {
+  auto* box = new TComboBox(parent);
+  for (const char* item : items) box->AddItem(item);
+  return box;
+}
+
+QDateEdit* NewDatePicker(QWidget* parent) {
+  auto* picker = new QDateEdit(parent);
+  picker->setCalendarPopup(true);
+  picker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+  // Every date that a settings file can name is shown as it is, the default
+  // start month of year 1 included.
+  picker->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+  return picker;
+}
+
+QLabel* NewPanel(const QString& caption, const char* hint, QWidget* parent) {
+  auto* panel = new QLabel(caption, parent);
+  panel->setAutoFillBackground(true);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  panel->setMinimumSize(40, 32);
+  if (hint) panel->setToolTip(hint);
+  return panel;
+}
+
+// A control with its caption on the left.
+void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* control, QWidget* parent, int span = 1) {
+  grid->addWidget(new QLabel(caption, parent), row, 0);
+  grid->addWidget(control, row, 1, 1, span);
+}
+
+// The buttons of radio groups take the focus one by one, in item order.
+std::vector<QWidget*> FocusWidgets(QWidget* control) {
+  if (auto* group = qobject_cast<TRadioGroup*>(control)) {
+    std::vector<QWidget*> buttons;
+    for (int i = 0; i < group->Count(); ++i) buttons.push_back(group->Button(i));
+    return buttons;
+  }
+  return {control};
+}
+
+void ChainFocus(std::initializer_list<QWidget*> controls) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : controls) {
+    for (QWidget* widget : FocusWidgets(control)) {
+      if (previous) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+}
+
+// The memos break lines with LF; the snippets, like their files, with CR LF.
+std::string FromMemo(const QPlainTextEdit* memo) {
+  std::string text;
+  for (char c : FromQt(memo->toPlainText())) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+void SetMemo(QPlainTextEdit* memo, const std::string& snippet) {
+  QString text = ToQt(snippet);
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  // The snippet keeps its bytes as loaded; only the user's edits rewrite it.
+  const QSignalBlocker blocker(memo);
+  memo->setPlainText(text);
+}
+
+}  // namespace
 
 TFormCfg::TFormCfg(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  FormCreate();
-}
-
-void TFormCfg::FormCreate() {
   setWindowTitle("Configuration");
-  resize(512, 460);
-  RunHandler([] { LoadSnippetFiles(""); });
+  ButtonOk = NewButton("Ok", this);
+  ButtonCancel = NewButton("Cancel", this);
+  PageControlConfiguration = new QTabWidget(this);
+  PageControlConfiguration->setUsesScrollButtons(true);
+  BuildCalendarsPage();
+  BuildOutputPage();
+  BuildLanguagePage();
+  BuildAppearancePage();
+  BuildColorsPage();
+  BuildMetaPage();
+  BuildHTMLPage();
+  BuildRecurringPage();
+  PageControlConfiguration->addTab(TabSheetCalendars, "Calendars");
+  PageControlConfiguration->addTab(TabSheetOutput, "Output");
+  PageControlConfiguration->addTab(TabSheetLang, "Language");
+  PageControlConfiguration->addTab(TabSheetAppear, "Appearance");
+  PageControlConfiguration->addTab(TabSheetColors, "Colors");
+  PageControlConfiguration->addTab(TabSheetMeta, "Meta tags");
+  PageControlConfiguration->addTab(TabSheetHTML, "Additional HTML");
+  PageControlConfiguration->addTab(TabSheetRecurring, "Recurring");
+  // The first opening shows this page; later ones the page the user left.
+  PageControlConfiguration->setCurrentWidget(TabSheetMeta);
+  resize(CreatedWidth, CreatedHeight);
+  ConnectHandlers();
+  FormCreate();
   hide();
 }
 
-void TFormCfg::Open() {
-  show();
-  raise();
-  activateWindow();
+void TFormCfg::BuildCalendarsPage() {
+  TabSheetCalendars = new QWidget;
+  QWidget* page = TabSheetCalendars;
+  EditNewCalendar = new TEdit(page);
+  LabelNewCalendar = new QLabel("Enter the name of a new calendar.", page);
+  ButtonCreate = NewButton("Create a new calendar", page);
+  rgNewCfg = NewRadioGroup("New calendar configuration settings",
+                           {"Use default configuration setting", "Use current settings"}, page);
+  rgNewCfg->SetColumns(2);
+  cbDeleteCalendar = new TComboBox(page);
+  ButtonDeleteCalendar = NewButton("Delete selected calendar", page);
+  DateTimePickerPurge = NewDatePicker(page);
+  DateTimePickerPurge->setToolTip("Entries older than this date will be removed with the purge option");
+  LabelPurgeDate = new QLabel("Purge entries before this date", page);
+
+  auto* grid = new QGridLayout(page);
+  grid->addWidget(LabelNewCalendar, 0, 0, 1, 2);
+  grid->addWidget(EditNewCalendar, 1, 0);
+  grid->addWidget(ButtonCreate, 1, 1);
+  grid->addWidget(rgNewCfg, 2, 0, 1, 2);
+  grid->addWidget(cbDeleteCalendar, 3, 0);
+  grid->addWidget(ButtonDeleteCalendar, 3, 1);
+  grid->addWidget(LabelPurgeDate, 4, 0, 1, 2);
+  grid->addWidget(DateTimePickerPurge, 5, 0);
+  grid->setRowStretch(6, 1);
 }
 
-void TFormCfg::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+void TFormCfg::BuildOutputPage() {
+  TabSheetOutput = new QWidget;
+  QWidget* page = TabSheetOutput;
+  EditPath = NewEdit(128, page);
+  EditPath->setToolTip("You must enter a FULL path");
+  LabelHTMLoutputPath = new QLabel("Full path for HTML output. (128 characters maximum)", page);
+  ButtonBrowseHTMLOutput = NewButton("...", page);
+  ButtonBrowseHTMLOutput->setFixedWidth(30);
+  rgStartyear = NewRadioGroup("Start year with", {"January", "Current month", "Selected month"}, page);
+  rgStartyear->setToolTip("The calendar will start with the selected option");
+  rgHTMLfilename = NewRadioGroup("HTML output file names", {"Selected language", "English", "Month number"}, page);
+  rgStartweek = NewRadioGroup(
+      "Start week with", {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}, page);
+  rgStartweek->setToolTip("Possible future feature if I can figure out how to do it.");
+  DateTimePickerSelectStart = NewDatePicker(page);
+  DateTimePickerSelectStart->setToolTip("Select the month and year with which to start the calendar output");
+  LabelSelectStart = new QLabel("Selected start date", page);
+  DateTimePickerSelectStart->setEnabled(false);
+  LabelSelectStart->setEnabled(false);
+  cbAddYear = new QCheckBox("Add year to filename", page);
+  cbAddYear->setVisible(false);
+  cbAddYear->setEnabled(false);
+  rgFilenameExtension = NewRadioGroup("File extension", {".htm", ".html"}, page);
+  cbAllowLink = new QCheckBox(ToQt(std::string("Allow link to ") + MakerWebAddress), page);
+
+  gbFTP = new QGroupBox("FTP", page);
+  gbFTP->setToolTip("Uploads by libcurl");
+  EditFTPUsername = NewEdit(128, gbFTP);
+  EditFTPhost = NewEdit(128, gbFTP);
+  EditFTPport = NewEdit(5, gbFTP);
+  EditFTPport->SetText("21");
+  EditFTPPassword = NewEdit(128, gbFTP);
+  EditFTPPassword->setEchoMode(QLineEdit::Password);
+  EditFTPpath = NewEdit(128, gbFTP);
+  auto* ftp = new QGridLayout(gbFTP);
+  AddRow(ftp, 0, "Host user name", EditFTPUsername, gbFTP);
+  AddRow(ftp, 1, "Host name or IP address", EditFTPhost, gbFTP);
+  AddRow(ftp, 2, "Port", EditFTPport, gbFTP);
+  AddRow(ftp, 3, "Host password", EditFTPPassword, gbFTP);
+  AddRow(ftp, 4, "Remote upload path (128 characters maximum)", EditFTPpath, gbFTP);
+
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(EditPath, 1);
+  pathRow->addWidget(ButtonBrowseHTMLOutput);
+  auto* leftColumn = new QVBoxLayout;
+  leftColumn->addWidget(rgStartyear);
+  leftColumn->addWidget(LabelSelectStart);
+  leftColumn->addWidget(DateTimePickerSelectStart);
+  leftColumn->addWidget(rgHTMLfilename);
+  leftColumn->addWidget(rgFilenameExtension);
+  leftColumn->addStretch(1);
+  auto* choices = new QHBoxLayout;
+  choices->addLayout(leftColumn);
+  choices->addWidget(rgStartweek, 0);  // stretches with the page height
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(LabelHTMLoutputPath);
+  layout->addLayout(pathRow);
+  layout->addLayout(choices, 1);
+  layout->addWidget(cbAddYear);
+  layout->addWidget(cbAllowLink);
+  layout->addWidget(gbFTP);  // docked to the bottom
+}
+
+void TFormCfg::BuildLanguagePage() {
+  TabSheetLang = new QWidget;
+  QWidget* page = TabSheetLang;
+  cbLanguage = new TComboBox(page);
+  cbLanguage->SetSorted(true);
+  LabelSelectLanguage = new QLabel("Select language", page);
+  rgLanguage = NewRadioGroup("Use selected language for", {"calendar output", "program labels", "both"}, page);
+  rgLanguage->setVisible(false);
+  rgLanguage->setEnabled(false);
+  EditLanguage = NewEdit(30, page);
+  EditLanguage->SetText("English");
+  LabelCurrentLangauage = new QLabel("Current language", page);
+  ButtonAddLang = NewButton("Add new language", page);
+  ButtonAddLang->setToolTip("Add your entries to the pre-defined language list");
+  Memo1 = new QPlainTextEdit(page);
+  Memo1->setReadOnly(true);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->viewport()->setBackgroundRole(QPalette::Window);
+  QString memo;
+  for (const char* line : MemoLines) memo += QString(line) + "\n";
+  memo.chop(1);
+  Memo1->setPlainText(memo);
+
+  gbDayNames = new QGroupBox("Days of the week", page);
+  auto* days = new QVBoxLayout(gbDayNames);
+  for (int k = 0; k < 7; ++k) {
+    DayEdits[static_cast<std::size_t>(k)] = NewEdit(20, gbDayNames);
+    DayEdits[static_cast<std::size_t>(k)]->SetText(EnglishDays[k]);
+    DayEdits[static_cast<std::size_t>(k)]->setToolTip(EnglishDays[k]);
+    days->addWidget(DayEdits[static_cast<std::size_t>(k)]);
+  }
+  EditSun = DayEdits[0];
+  EditMon = DayEdits[1];
+  EditTue = DayEdits[2];
+  EditWed = DayEdits[3];
+  EditThu = DayEdits[4];
+  EditFri = DayEdits[5];
+  EditSat = DayEdits[6];
+  gbMonthNames = new QGroupBox("Months", page);
+  auto* months = new QGridLayout(gbMonthNames);
+  for (int k = 0; k < 12; ++k) {
+    MonthEdits[static_cast<std::size_t>(k)] = NewEdit(20, gbMonthNames);
+    MonthEdits[static_cast<std::size_t>(k)]->SetText(EnglishMonths[k]);
+    MonthEdits[static_cast<std::size_t>(k)]->setToolTip(EnglishMonths[k]);
+    months->addWidget(MonthEdits[static_cast<std::size_t>(k)], k % 6, k / 6);
+  }
+  EditJan = MonthEdits[0];
+  EditFeb = MonthEdits[1];
+  EditMar = MonthEdits[2];
+  EditApr = MonthEdits[3];
+  EditMay = MonthEdits[4];
+  EditJun = MonthEdits[5];
+  EditJul = MonthEdits[6];
+  EditAug = MonthEdits[7];
+  EditSep = MonthEdits[8];
+  EditOct = MonthEdits[9];
+  EditNov = MonthEdits[10];
+  EditDec = MonthEdits[11];
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(LabelSelectLanguage);
+  left->addWidget(cbLanguage);
+  left->addWidget(LabelCurrentLangauage);
+  left->addWidget(EditLanguage);
+  left->addWidget(Memo1, 1);
+  left->addWidget(ButtonAddLang);
+  left->addWidget(rgLanguage);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left, 1);
+  top->addWidget(gbDayNames);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(top);
+  layout->addWidget(gbMonthNames, 1);  // stretches with the page height
+}
+
+void TFormCfg::BuildAppearancePage() {
+  TabSheetAppear = new QWidget;
+  QWidget* page = TabSheetAppear;
+  gbAlign = new QGroupBox("Alignment", page);
+  rgAlignTable = NewRadioGroup("Calendar", {"Left", "Center", "Right"}, gbAlign);
+  rgAlignDate = NewRadioGroup("Date cell text", {"Left", "Center", "Right"}, gbAlign);
+  auto* align = new QHBoxLayout(gbAlign);
+  align->addWidget(rgAlignTable);
+  align->addWidget(rgAlignDate);
+  rgYearLabel = NewRadioGroup("Year label", {"None", "Text label", "Use image"}, page);
+  rgYearLabel->setToolTip("How year is displayed on calendar");
+  rgMonthLabel = NewRadioGroup("Month label", {"None", "Text label", "Use image"}, page);
+  rgMonthLabel->setToolTip("How month name is displayed on calendar");
+  gbHeadingTags = new QGroupBox("Heading tags", page);
+  cbHeadingYear = NewTagBox({"H1", "H2", "H3", "H4"}, gbHeadingTags);
+  cbHeadingMonth = NewTagBox({"H1", "H2", "H3", "H4"}, gbHeadingTags);
+  cbHeadingDay = NewTagBox({"H1", "H2", "H3", "H4"}, gbHeadingTags);
+  auto* tags = new QGridLayout(gbHeadingTags);
+  AddRow(tags, 0, "Title / Year", cbHeadingYear, gbHeadingTags);
+  AddRow(tags, 1, "Month name", cbHeadingMonth, gbHeadingTags);
+  AddRow(tags, 2, "Day name", cbHeadingDay, gbHeadingTags);
+  EditStyleSheet = NewEdit(128, page);
+  EditbgImage = NewEdit(128, page);
+  EditFont = NewEdit(35, page);
+  LabelFont = new QLabel("Font ", page);
+  ButtonFont = NewButton("Select", page);
+  ButtonFont->setToolTip("Font face only");
+  SpinEditBorderWidth = new TSpinEdit(page);
+  SpinEditBorderWidth->SetText("5");
+  SpinEditWidth = new TSpinEdit(page);
+  SpinEditWidth->SetLimits(10, 100);
+  SpinEditWidth->SetText("100");
+  cbLastUpdate = new QCheckBox("Display last updated date", page);
+  cbLastUpdate->setToolTip("Display the date the calendar page was last updated");
+  cbDisplayTitle = new QCheckBox("Display web page title", page);
+  cbDisplayTitle->setToolTip("Show the Title meta tag on the web page");
+  cbBorderColor = new QCheckBox("Use border color option", page);
+  cbBorderColor->setToolTip("Use the border color option selected in the colors section");
+  cbColumnWidth = new QCheckBox("Equal column width", page);
+  cbColumnWidth->setToolTip("Set equal column widths");
+  cbRowHeight = new QCheckBox("Equal row height", page);
+  cbRowHeight->setToolTip("Set equal row height (seems to only work with Explorer)");
+  cbNoteDivider = NewTagBox({"<HR>", "<BR>", "<BR><BR>", "<P>"}, page);
+  Label1 = new QLabel("Note divider", page);
+  rgMonthLinks = NewRadioGroup(
+      "Links to other months",
+      {"None", "In a row above the calendar", "Either side of the current month name", "Both"}, page);
+
+  auto* fields = new QGridLayout;
+  AddRow(fields, 0, "Web server path to style sheet", EditStyleSheet, page, 2);
+  AddRow(fields, 1, "Web server path to background image", EditbgImage, page, 2);
+  fields->addWidget(LabelFont, 2, 0);
+  fields->addWidget(EditFont, 2, 1);
+  fields->addWidget(ButtonFont, 2, 2);
+  AddRow(fields, 3, "Border width", SpinEditBorderWidth, page);
+  AddRow(fields, 4, "Width %", SpinEditWidth, page);
+  fields->addWidget(Label1, 5, 0);
+  fields->addWidget(cbNoteDivider, 5, 1);
+  auto* checks = new QVBoxLayout;
+  for (QWidget* check : {static_cast<QWidget*>(cbLastUpdate), static_cast<QWidget*>(cbDisplayTitle),
+                         static_cast<QWidget*>(cbBorderColor), static_cast<QWidget*>(cbColumnWidth),
+                         static_cast<QWidget*>(cbRowHeight)}) {
+    checks->addWidget(check);
+  }
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(gbAlign);
+  groups->addWidget(rgYearLabel);
+  groups->addWidget(rgMonthLabel);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(fields, 1);
+  middle->addWidget(gbHeadingTags);
+  auto* bottom = new QHBoxLayout;
+  bottom->addLayout(checks);
+  bottom->addWidget(rgMonthLinks, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(groups);
+  layout->addLayout(middle);
+  layout->addLayout(bottom);
+  layout->addStretch(1);
+}
+
+void TFormCfg::BuildColorsPage() {
+  TabSheetColors = new QWidget;
+  QWidget* page = TabSheetColors;
+  auto pair = [&](QPushButton*& bg, QPushButton*& fg, const char* label, QHBoxLayout* row) {
+    bg = NewButton("BG", page);
+    bg->setToolTip("Background");
+    fg = NewButton("FG", page);
+    fg->setToolTip("Foreground");
+    auto* column = new QGridLayout;
+    column->addWidget(bg, 0, 0);
+    column->addWidget(fg, 0, 1);
+    column->addWidget(new QLabel(label, page), 1, 0, 1, 2, Qt::AlignHCenter);
+    row->addLayout(column);
+  };
+  auto* buttons = new QHBoxLayout;
+  pair(ButtonBGmain, ButtonFGmain, "Main page", buttons);
+  pair(ButtonBGmonth, ButtonFGmonth, "Month name", buttons);
+  pair(ButtonBGday, ButtonFGday, "Day name", buttons);
+  pair(ButtonBGblank, ButtonFGblank, "Blank cells", buttons);
+  pair(ButtonBGdate, ButtonFGdate, "Date cells", buttons);
+  pair(ButtonBGnote, ButtonFGnote, "Note cells", buttons);
+  for (QPushButton* button : {ButtonBGmain, ButtonFGmain, ButtonBGmonth, ButtonFGmonth, ButtonBGday, ButtonFGday,
+                              ButtonBGblank, ButtonFGblank, ButtonBGdate, ButtonFGdate, ButtonBGnote, ButtonFGnote}) {
+    button->setFixedWidth(30);
+  }
+  ButtonFGblank->setEnabled(false);
+  ButtonBorder = NewButton("Border", page);
+  buttons->addWidget(ButtonBorder, 0, Qt::AlignTop);
+
+  // The preview: the page body, on it the table border around a small month.
+  PanelMain = new QFrame(page);
+  PanelMain->setAutoFillBackground(true);
+  PanelMain->setToolTip("Main page");
+  LabelMainFG = new QLabel("This is the main page colors set in the <BODY> tag", PanelMain);
+  LabelMainFG->setTextFormat(Qt::PlainText);
+  PanelBorder = new QFrame(PanelMain);
+  PanelBorder->setAutoFillBackground(true);
+  auto* month = new QGridLayout(PanelBorder);
+  month->setSpacing(2);
+  month->setContentsMargins(4, 4, 4, 4);
+  PanelMonth = NewPanel("January", "Month name", PanelBorder);
+  PanelMonth->setAlignment(Qt::AlignCenter);
+  month->addWidget(PanelMonth, 0, 0, 1, 7);
+  for (int k = 0; k < 7; ++k) {
+    PanelDays[static_cast<std::size_t>(k)] = NewPanel(EnglishDays[k], "Day name", PanelBorder);
+    month->addWidget(PanelDays[static_cast<std::size_t>(k)], 1, k);
+  }
+  for (int k = 0; k < 5; ++k) {
+    // The first blank cell shows no hint.
+    PanelBlanks[static_cast<std::size_t>(k)] = NewPanel(QString(), k == 0 ? nullptr : "Blank cell", PanelBorder);
+  }
+  const char* noteTexts[3] = {"Birthday", "Holiday", "Meeting"};
+  int note = 0;
+  for (int k = 0; k < 9; ++k) {
+    const bool withNote = k == 2 || k == 5 || k == 7;  // dates 3, 6 and 8
+    QLabel* panel = NewPanel(QString::number(k + 1), withNote ? "Note cell" : "Date cell", PanelBorder);
+    PanelDates[static_cast<std::size_t>(k)] = panel;
+    if (withNote) {
+      auto* label = new QLabel(noteTexts[note], panel);
+      auto* inside = new QVBoxLayout(panel);
+      inside->setContentsMargins(2, 14, 2, 2);
+      inside->addWidget(label, 0, Qt::AlignBottom);
+      LabelNotes[static_cast<std::size_t>(note++)] = label;
+    }
+  }
+  // Week 1: three blank cells, then 1 to 4; week 2: 5 to 9, then two blank cells.
+  for (int k = 0; k < 3; ++k) month->addWidget(PanelBlanks[static_cast<std::size_t>(k)], 2, k);
+  for (int k = 0; k < 4; ++k) month->addWidget(PanelDates[static_cast<std::size_t>(k)], 2, 3 + k);
+  for (int k = 0; k < 5; ++k) month->addWidget(PanelDates[static_cast<std::size_t>(4 + k)], 3, k);
+  month->addWidget(PanelBlanks[3], 3, 5);
+  month->addWidget(PanelBlanks[4], 3, 6);
+  auto* body = new QVBoxLayout(PanelMain);
+  body->addWidget(LabelMainFG);
+  body->addWidget(PanelBorder);
+  body->addStretch(1);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(buttons);
+  layout->addWidget(PanelMain, 1);  // docked to the bottom
+}
+
+void TFormCfg::BuildMetaPage() {
+  TabSheetMeta = new QWidget;
+  QWidget* page = TabSheetMeta;
+  EditTitle = NewEdit(128, page);
+  EditDescription = NewEdit(128, page);
+  EditReplyTo = NewEdit(128, page);
+  EditAuthor = NewEdit(128, page);
+  cbAddMonthToTitle = new QCheckBox("Add individual month name to title", page);
+  gbKeywords = new QGroupBox("Keywords", page);
+  sgKeywords = new TStringGrid(2, KeywordRows + 1, gbKeywords);
+  sgKeywords->horizontalHeader()->hide();
+  sgKeywords->verticalHeader()->hide();
+  sgKeywords->horizontalHeader()->setStretchLastSection(true);
+  sgKeywords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* keywords = new QVBoxLayout(gbKeywords);
+  keywords->addWidget(sgKeywords);
+
+  auto* fields = new QGridLayout;
+  AddRow(fields, 0, "Web page title", EditTitle, page);
+  AddRow(fields, 1, "Web page description", EditDescription, page);
+  AddRow(fields, 2, "Reply to", EditReplyTo, page);
+  AddRow(fields, 3, "Author", EditAuthor, page);
+  fields->addWidget(cbAddMonthToTitle, 4, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(fields);
+  layout->addWidget(gbKeywords, 1);
+}
+
+void TFormCfg::BuildHTMLPage() {
+  TabSheetHTML = new QWidget;
+  QWidget* page = TabSheetHTML;
+  rgHTML = NewRadioGroup("Additional HTML option",
+                         {"Default HTML only", "External files instead", "Add HTML below to default"}, page);
+  EditHeaderfile = NewEdit(128, page);
+  EditFooterfile = NewEdit(128, page);
+  MemoHeader = new QPlainTextEdit(page);
+  MemoFooter = new QPlainTextEdit(page);
+  BrowseHeaderfile = NewButton("...", page);
+  ButtonBrowseFooterfile = NewButton("...", page);
+  BrowseHeaderfile->setFixedWidth(30);
+  ButtonBrowseFooterfile->setFixedWidth(30);
+
+  auto* layout = new QGridLayout(page);
+  layout->addWidget(rgHTML, 0, 0, 1, 2);
+  layout->addWidget(new QLabel("Path and name of header file (128 characters)", page), 1, 0, 1, 2);
+  layout->addWidget(EditHeaderfile, 2, 0);
+  layout->addWidget(BrowseHeaderfile, 2, 1);
+  layout->addWidget(new QLabel("Path and name of footer file (128 characters)", page), 3, 0, 1, 2);
+  layout->addWidget(EditFooterfile, 4, 0);
+  layout->addWidget(ButtonBrowseFooterfile, 4, 1);
+  layout->addWidget(new QLabel("This HTML code will appear before the calendar", page), 5, 0, 1, 2);
+  layout->addWidget(MemoHeader, 6, 0, 1, 2);
+  layout->addWidget(new QLabel("This HTML code will appear after the calendar", page), 7, 0, 1, 2);
+  layout->addWidget(MemoFooter, 8, 0, 1, 2);
+  layout->setRowStretch(6, 1);
+  layout->setRowStretch(8, 1);
+}
+
+void TFormCfg::BuildRecurringPage() {
+  TabSheetRecurring = new QWidget;
+  sgRecurring = new TStringGrid(4, RecurringRows, TabSheetRecurring);
+  sgRecurring->setToolTip("Drag grey column on left to rearrange entries");
+  sgRecurring->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* layout = new QVBoxLayout(TabSheetRecurring);
+  layout->addWidget(sgRecurring);  // docked to the bottom, filling the page
+}
+
+void TFormCfg::SetFocusOrders() {
+  QWidget::setTabOrder(ButtonOk, ButtonCancel);
+  QWidget::setTabOrder(ButtonCancel, PageControlConfiguration);
+  ChainFocus({EditNewCalendar, ButtonCreate, rgNewCfg, cbDeleteCalendar, ButtonDeleteCalendar, DateTimePickerPurge});
+  ChainFocus({EditPath, ButtonBrowseHTMLOutput, rgStartyear, rgHTMLfilename, rgStartweek, DateTimePickerSelectStart,
+              cbAddYear, EditFTPUsername, EditFTPhost, EditFTPport, EditFTPPassword, EditFTPpath,
+              rgFilenameExtension, cbAllowLink});
+  ChainFocus({cbLanguage, rgLanguage, EditLanguage, EditSun, EditMon, EditTue, EditWed, EditThu, EditFri, EditSat,
+              ButtonAddLang, EditJan, EditFeb, EditMar, EditApr, EditMay, EditJun, EditJul, EditAug, EditSep,
+              EditOct, EditNov, EditDec});
+  ChainFocus({rgAlignTable, rgAlignDate, rgYearLabel, rgMonthLabel, cbHeadingYear, cbHeadingMonth, cbHeadingDay,
+              EditStyleSheet, EditbgImage, EditFont, ButtonFont, SpinEditBorderWidth, SpinEditWidth, cbLastUpdate,
+              cbDisplayTitle, cbBorderColor, cbColumnWidth, cbRowHeight, cbNoteDivider, rgMonthLinks});
+  ChainFocus({ButtonBGmain, ButtonFGmain, ButtonBGmonth, ButtonFGmonth, ButtonBGday, ButtonFGday, ButtonBGblank,
+              ButtonFGblank, ButtonBGdate, ButtonFGdate, ButtonBGnote, ButtonFGnote, ButtonBorder});
+  ChainFocus({EditTitle, EditDescription, EditReplyTo, EditAuthor, cbAddMonthToTitle, sgKeywords});
+  ChainFocus({rgHTML, EditHeaderfile, EditFooterfile, MemoHeader, MemoFooter, BrowseHeaderfile,
+              ButtonBrowseFooterfile});
+}
+
+void TFormCfg::ConnectHandlers() {
+  connect(ButtonOk, &QPushButton::clicked, this, &TFormCfg::ButtonOkClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &TFormCfg::ButtonCancelClick);
+  connect(rgStartyear, &TRadioGroup::Click, this, &TFormCfg::rgStartyearClick);
+  connect(ButtonFont, &QPushButton::clicked, this, &TFormCfg::ButtonFontClick);
+  connect(ButtonBrowseHTMLOutput, &QPushButton::clicked, this, &TFormCfg::ButtonBrowseHTMLOutputClick);
+  connect(BrowseHeaderfile, &QPushButton::clicked, this, &TFormCfg::BrowseHeaderfileClick);
+  connect(ButtonBrowseFooterfile, &QPushButton::clicked, this, &TFormCfg::ButtonBrowseFooterfileClick);
+  connect(ButtonCreate, &QPushButton::clicked, this, &TFormCfg::ButtonCreateClick);
+  connect(ButtonDeleteCalendar, &QPushButton::clicked, this, &TFormCfg::ButtonDeleteCalendarClick);
+  connect(cbLanguage, &TComboBox::Change, this, &TFormCfg::cbLanguageChange);
+  connect(ButtonAddLang, &QPushButton::clicked, this, &TFormCfg::ButtonAddLangClick);
+  connect(ButtonBGmain, &QPushButton::clicked, this, &TFormCfg::ButtonBGmainClick);
+  connect(ButtonFGmain, &QPushButton::clicked, this, &TFormCfg::ButtonFGmainClick);
+  connect(ButtonBGmonth, &QPushButton::clicked, this, &TFormCfg::ButtonBGmonthClick);
+  connect(ButtonFGmonth, &QPushButton::clicked, this, &TFormCfg::ButtonFGmonthClick);
+  connect(ButtonBGday, &QPushButton::clicked, this, &TFormCfg::ButtonBGdayClick);
+  connect(ButtonFGday, &QPushButton::clicked, this, &TFormCfg::ButtonFGdayClick);
+  connect(ButtonBGblank, &QPushButton::clicked, this, &TFormCfg::ButtonBGblankClick);
+  connect(ButtonFGblank, &QPushButton::clicked, this, &TFormCfg::ButtonFGblankClick);
+  connect(ButtonBGdate, &QPushButton::clicked, this, &TFormCfg::ButtonBGdateClick);
+  connect(ButtonFGdate, &QPushButton::clicked, this, &TFormCfg::ButtonFGdateClick);
+  connect(ButtonBGnote, &QPushButton::clicked, this, &TFormCfg::ButtonBGnoteClick);
+  connect(ButtonFGnote, &QPushButton::clicked, this, &TFormCfg::ButtonFGnoteClick);
+  connect(ButtonBorder, &QPushButton::clicked, this, &TFormCfg::ButtonBorderClick);
+  // The memos are the snippets: every edit reaches the page writer at once.
+  connect(MemoHeader, &QPlainTextEdit::textChanged, this, [this] { HeaderSnippet = FromMemo(MemoHeader); });
+  connect(MemoFooter, &QPlainTextEdit::textChanged, this, [this] { FooterSnippet = FromMemo(MemoFooter); });
+}
+
+void TFormCfg::FormCreate() {
+  // The tab control lies behind the two buttons.
+  PageControlConfiguration->lower();
+  SetFocusOrders();
+  sgRecurring->SetColWidth(0, 18);
+  sgRecurring->SetColWidth(1, 40);
+  sgRecurring->SetColWidth(2, 40);
+  sgRecurring->SetColWidth(3, 355);
+  sgRecurring->SetCells(1, 0, "Month");
+  sgRecurring->SetCells(2, 0, "Day");
+  sgRecurring->SetCells(3, 0, "Description");
+  // A snippet file that cannot be read skips the rest of the set-up, so the
+  // delete list then starts empty.
+  RunHandler([this] {
+    try {
+      LoadSnippetFiles("");
+    } catch (...) {
+      ShowSnippets();
+      throw;
+    }
+    ShowSnippets();
+    cbDeleteCalendar->ClearItems();
+    if (FormMain) {
+      for (const std::string& name : FormMain->cbSelectCalendar->Items()) cbDeleteCalendar->AddItem(name);
+    }
+    cbDeleteCalendar->SetText("");
+  });
+}
+
+void TFormCfg::FormResize() {
+  PageControlConfiguration->setGeometry(0, 0, width() - 8, height() - 70);
+  const int top = height() - 70 + (70 - ButtonHeight) / 2;
+  ButtonCancel->setGeometry(width() - 8 - ButtonWidth, top, ButtonWidth, ButtonHeight);
+  ButtonOk->setGeometry(width() - 2 * (8 + ButtonWidth), top, ButtonWidth, ButtonHeight);
+}
+
+void TFormCfg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
 
 // The title bar offers no close box; only OK and Cancel close the window.
 void TFormCfg::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void TFormCfg::rgStartyearClick() {
+  const bool selectedMonth = rgStartyear->ItemIndex() == 2;
+  DateTimePickerSelectStart->setEnabled(selectedMonth);
+  LabelSelectStart->setEnabled(selectedMonth);
+}
+
+void TFormCfg::ButtonFontClick() {
+  // The chooser starts on the face last accepted in it, not on the box's text.
+  const std::optional<std::string> face = ChooseFont(fontFace_);
+  if (!face) return;
+  fontFace_ = *face;
+  EditFont->SetText(*face);
+}
+
+void TFormCfg::ButtonBrowseHTMLOutputClick() {
+  RunHandler([this] {
+    const std::optional<std::string> folder = ChooseFolder("/", true);
+    if (folder) EditPath->SetText(*folder);
+    // The chooser may have moved the working folder; every relative path is the program folder's.
+    std::error_code ec;
+    std::filesystem::current_path(OsPath(ProgramDir), ec);
+    if (ec) RaiseIoError(ec.value(), OsPath(ProgramDir));
+  });
+}
+
+void TFormCfg::BrowseHeaderfileClick() { ChooseHtmlFile(EditHeaderfile); }
+void TFormCfg::ButtonBrowseFooterfileClick() { ChooseHtmlFile(EditFooterfile); }
+
+void TFormCfg::ChooseHtmlFile(TEdit* target) {
+  TFileRequest request;
+  request.FilterNames = {"HTML files (*.html)", "All files (*.*)"};
+  request.FilterPatterns = {"*.htm;*.html", "*"};
+  request.FilterIndex = fileFilterIndex_;
+  request.FileName = fileName_;
+  request.MustExist = true;
+  const std::optional<TFileChoice> choice = ChooseFile(request);
+  if (!choice) return;
+  fileFilterIndex_ = choice->FilterIndex;
+  fileName_ = choice->FileName;
+  target->SetText(choice->FileName);
+}
+
+void TFormCfg::ShowSnippets() {
+  SetMemo(MemoHeader, HeaderSnippet);
+  SetMemo(MemoFooter, FooterSnippet);
+}

@@ -2,10 +2,13 @@
 // creation and deletion, languages, colours, extra HTML and recurring entries.
 #pragma once
 
+#include "data/fixedtext.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -15,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTabWidget;
 class TComboBox;
 class TEdit;
@@ -27,6 +29,9 @@ class TFormCfg : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int KeywordRows = 50;
+  static constexpr int RecurringRows = 500;  // the header row and 499 entries
+
   // Created once at start-up, after the main window, and left hidden; runs
   // FormCreate.
   explicit TFormCfg(QWidget* parent = nullptr);
@@ -155,7 +160,7 @@ class TFormCfg : public QWidget {
   QPushButton* ButtonBGnote;
   QPushButton* ButtonFGnote;
   QPushButton* ButtonBorder;
-  QLabel* PanelMain;
+  QFrame* PanelMain;
   QLabel* LabelMainFG;
   QFrame* PanelBorder;
   QLabel* PanelMonth;
@@ -171,7 +176,9 @@ class TFormCfg : public QWidget {
   TEdit* EditAuthor;
   QCheckBox* cbAddMonthToTitle;
   QGroupBox* gbKeywords;
-  QTableWidget* sgKeywords;
+  // One column of 50 cells, with the fixed column and row hidden: the cells
+  // are Cells(1, 1) to Cells(1, 50).
+  TStringGrid* sgKeywords;
 
   // "Additional HTML"
   TRadioGroup* rgHTML;
@@ -238,6 +245,7 @@ class TFormCfg : public QWidget {
 
   // The steps of Open after the window is shown.
   void FillControls();
+  void ShowSnippets();
   void PaintPreviews();
   void ShowNames();
   void ShowRecurring();
@@ -245,6 +253,11 @@ class TFormCfg : public QWidget {
   // RecurringEntries.
   void StoreControls();
   void StoreRecurring();
+  // Date panels without notes (dates 1, 2, 4, 5, 7, 9) and with (3, 6, 8).
+  std::array<QLabel*, 6> PlainDatePanels() const;
+  std::array<QLabel*, 3> NoteDatePanels() const;
+  // A colour button's run on its setting; paint recolours its previews.
+  void RunColourButton(TFixedText<6>& setting, const std::function<void(uint32_t)>& paint);
   // The header or footer file chooser.
   void ChooseHtmlFile(TEdit* target);
   // Bring the main window back to the front and give the selector back.

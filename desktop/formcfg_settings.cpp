@@ -1,0 +1,359 @@
+// The configuration window's opening, which fills every control from the
+// settings, and its OK and Cancel.
+#include "desktop/formcfg.h"
+
+#include "data/hooks.h"
+#include "data/language.h"
+#include "data/recurring.h"
+#include "data/settings.h"
+#include "data/snippets.h"
+#include "data/state.h"
+#include "desktop/formmain.h"
+#include "pages/monthgrid.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "widgets/combobox.h"
+#include "widgets/dialogs.h"
+#include "widgets/edits.h"
+#include "widgets/latin1.h"
+#include "widgets/monthgrid.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QDate EncodeDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) {
+    throw EConvertError("Invalid argument to date encode");
+  }
+  return QDate(year, month, day);
+}
+
+// A number beyond the last item chooses the last item.
+void SetItem(TRadioGroup* group, unsigned value) {
+  group->SetItemIndex(static_cast<int>(std::min<unsigned>(value, static_cast<unsigned>(group->Count() - 1))));
+}
+
+uint8_t ItemOr(const TRadioGroup* group, uint8_t none) {
+  const int index = group->ItemIndex();
+  return index < 0 ? none : static_cast<uint8_t>(index);
+}
+
+// A double quote would break the quoted fields of the recurring entries file.
+std::string FromCell(const QString& text) {
+  std::string bytes = FromQt(text);
+  std::replace(bytes.begin(), bytes.end(), '"', '\'');
+  return bytes;
+}
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == PathDelim);
+}
+
+// The output folder without its final separator; the root keeps it.
+std::string FolderPath(const std::string& path) {
+  std::string folder = path;
+  if (folder.size() > 1 && EndsWithSeparator(folder)) folder.pop_back();
+  return OsPath(folder);
+}
+
+bool Exists(const std::string& osPath) {
+  std::error_code ec;
+  return std::filesystem::exists(osPath, ec);
+}
+
+bool FileExists(const std::string& storedPath) {
+  if (storedPath.empty()) return false;
+  std::error_code ec;
+  const std::string osPath = OsPath(storedPath);
+  return std::filesystem::exists(osPath, ec) && !std::filesystem::is_directory(osPath, ec);
+}
+
+// Each name of the working folder's "*.lang" entries, up to its first dot.
+std::vector<std::string> LanguageNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".lang") == 0) {
+      names.push_back(name.substr(0, name.find('.')));
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+void TFormCfg::Open() {
+  if (!shownBefore_ && FormMain) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(FormMain->frameGeometry().center());
+    move(frame.topLeft());
+  }
+  shownBefore_ = true;
+  // The main window stays enabled.
+  show();
+  raise();
+  activateWindow();
+  const std::string name = CalendarInUse();
+  setWindowTitle(ToQt("Configuration settings for " + name + " calendar."));
+  SavedCalendarName = name;
+  // While the window shows one calendar's settings, no other calendar can be
+  // switched to: OK would store them into that one.
+  if (FormMain) FormMain->cbSelectCalendar->setEnabled(false);
+  RunHandler([this] { FillControls(); });
+}
+
+void TFormCfg::FillControls() {
+  const TCalendarSettings& s = Settings;
+  rgNewCfg->SetItemIndex(0);
+  DateTimePickerPurge->setDate(EncodeDate(s.PURGEYEAR, s.PURGEMONTH, s.PURGEDAY));
+
+  EditPath->SetMaxLength(128);
+  EditPath->SetText(s.HTMLPATH);
+  SetItem(rgStartyear, s.STARTYEAR);
+  SetItem(rgHTMLfilename, s.HTMLFILENAME);
+  rgFilenameExtension->SetItemIndex(s.FILEEXTENSION.str() == ".htm" ? 0 : 1);
+  SetItem(rgStartweek, s.STARTWEEK);
+  cbAddYear->setChecked(s.ADDYEAR);
+  cbAllowLink->setChecked(s.ALLOWLINK);
+  DateTimePickerSelectStart->setDate(EncodeDate(s.SELECTEDSTARTYEAR, s.SELECTEDSTARTMONTH, 1));
+  EditFTPUsername->SetText(s.FTPUSER);
+  EditFTPhost->SetText(s.FTPHOST);
+  EditFTPport->SetText(s.FTPPORT);
+  EditFTPPassword->SetText(s.FTPPASSWORD);
+  EditFTPpath->SetText(s.FTPREMOTEDIR);
+
+  EditLanguage->SetText(s.LANGUAGESELECTED);
+  SetItem(rgLanguage, s.LANGUAGEOPTIONS);
+  cbLanguage->ClearItems();
+  cbLanguage->SetText("");
+  for (const std::string& name : LanguageNames()) cbLanguage->AddItem(name);
+  cbLanguage->setCurrentIndex(-1);
+  cbLanguage->SetText("");
+  LoadLanguage(Settings.LANGUAGESELECTED);
+  ShowNames();
+
+  SetItem(rgAlignTable, s.ALIGNTABLE);
+  SetItem(rgAlignDate, s.ALIGNDATE);
+  SetItem(rgMonthLinks, s.MONTHLINKS);
+  SetItem(rgYearLabel, s.YEARLABEL);
+  SetItem(rgMonthLabel, s.MONTHLABEL);
+  cbHeadingYear->SetText(s.HEADINGTAGYEAR);
+  cbHeadingMonth->SetText(s.HEADINGTAGMONTH);
+  cbHeadingDay->SetText(s.HEADINGTAGDAY);
+  EditStyleSheet->SetText(s.STYLESHEET);
+  SpinEditBorderWidth->SetText(s.BORDER);
+  SpinEditWidth->SetText(s.WIDTH);
+  EditbgImage->SetText(s.BACKGROUNDIMAGE);
+  EditFont->SetText(s.FONTFACE);
+  cbDisplayTitle->setChecked(s.DISPLAYWEBPAGETITLE);
+  cbLastUpdate->setChecked(s.LASTUPDATE);
+  cbBorderColor->setChecked(s.USEBORDERCOLOR);
+  cbColumnWidth->setChecked(s.COLUMNWIDTH);
+  cbRowHeight->setChecked(s.ROWHEIGHT);
+  cbNoteDivider->SetText(s.NOTEDIVIDER);
+
+  PaintPreviews();
+
+  EditTitle->SetText(s.TITLE);
+  EditDescription->SetText(s.DESCRIPTION);
+  EditReplyTo->SetText(s.REPLYTO);
+  EditAuthor->SetText(s.AUTHOR);
+  // Each comma moves to the next row; what would fall below the last row is dropped.
+  sgKeywords->CommitEdit();
+  std::vector<std::string> keywords(KeywordRows);
+  std::size_t row = 0;
+  for (char c : s.KEYWORDS.str()) {
+    if (c == ',') {
+      ++row;
+    } else if (row < keywords.size()) {
+      keywords[row] += c;
+    }
+  }
+  for (int k = 0; k < KeywordRows; ++k) sgKeywords->SetCells(1, k + 1, ToQt(keywords[static_cast<std::size_t>(k)]));
+  cbAddMonthToTitle->setChecked(s.ADDMONTHTOTITLE);
+  SetItem(rgHTML, s.HTMLOPTION);
+  EditHeaderfile->SetText(s.HEADERFILE);
+  EditFooterfile->SetText(s.FOOTERFILE);
+
+  try {
+    LoadSnippetFiles(Settings.NOTEPATH);
+  } catch (...) {
+    ShowSnippets();
+    throw;
+  }
+  ShowSnippets();
+  // The grid shows what was read before a failure too.
+  try {
+    LoadRecurring();
+  } catch (...) {
+    ShowRecurring();
+    throw;
+  }
+  ShowRecurring();
+}
+
+void TFormCfg::ShowNames() {
+  for (std::size_t k = 0; k < DayEdits.size(); ++k) DayEdits[k]->SetText(DayNames[k]);
+  for (std::size_t k = 0; k < MonthEdits.size(); ++k) MonthEdits[k]->SetText(MonthNames[k]);
+}
+
+void TFormCfg::ShowRecurring() {
+  sgRecurring->CommitEdit();
+  for (int k = 1; k <= RecurringCount; ++k) {
+    const TRecurringEntry& entry = RecurringEntries[static_cast<std::size_t>(k - 1)];
+    sgRecurring->SetCells(1, k, ToQt(entry.Month));
+    sgRecurring->SetCells(2, k, ToQt(entry.Day));
+    sgRecurring->SetCells(3, k, ToQt(entry.Description));
+  }
+}
+
+void TFormCfg::StoreRecurring() {
+  sgRecurring->CommitEdit();
+  for (int k = 1; k <= RecurringCount; ++k) {
+    TRecurringEntry& entry = RecurringEntries[static_cast<std::size_t>(k - 1)];
+    entry.Month = FromCell(sgRecurring->Cells(1, k));
+    entry.Day = FromCell(sgRecurring->Cells(2, k));
+    entry.Description = FromCell(sgRecurring->Cells(3, k));
+  }
+}
+
+void TFormCfg::StoreControls() {
+  TCalendarSettings& s = Settings;
+  s.HTMLPATH = EditPath->Text();
+  s.STARTYEAR = ItemOr(rgStartyear, 1);
+  const QDate start = DateTimePickerSelectStart->date();
+  s.SELECTEDSTARTYEAR = static_cast<uint16_t>(start.year());
+  s.SELECTEDSTARTMONTH = static_cast<uint16_t>(start.month());
+  s.HTMLFILENAME = ItemOr(rgHTMLfilename, 1);
+  if (rgFilenameExtension->ItemIndex() >= 0) {
+    s.FILEEXTENSION = FromQt(rgFilenameExtension->Button(rgFilenameExtension->ItemIndex())->text());
+  }
+  s.STARTWEEK = ItemOr(rgStartweek, 0);
+  if (FormMain) FormMain->Calendar1->SetStartOfWeek(s.STARTWEEK);
+  s.ADDYEAR = cbAddYear->isChecked();
+  s.ALLOWLINK = cbAllowLink->isChecked();
+  s.FTPHOST = EditFTPhost->Text();
+  s.FTPUSER = EditFTPUsername->Text();
+  s.FTPPORT = EditFTPport->Text();
+  s.FTPPASSWORD = EditFTPPassword->Text();
+  s.FTPREMOTEDIR = EditFTPpath->Text();
+  // The page names are put behind it, so it always ends with "/" where it can.
+  if ((s.FTPREMOTEDIR.empty() || s.FTPREMOTEDIR.str().back() != '/') && s.FTPREMOTEDIR.size() < 128) {
+    s.FTPREMOTEDIR.Append('/');
+  }
+  s.LANGUAGESELECTED = EditLanguage->Text();
+  s.LANGUAGEOPTIONS = ItemOr(rgLanguage, s.LANGUAGEOPTIONS);
+  s.ALIGNTABLE = ItemOr(rgAlignTable, s.ALIGNTABLE);
+  s.ALIGNDATE = ItemOr(rgAlignDate, s.ALIGNDATE);
+  s.MONTHLINKS = ItemOr(rgMonthLinks, s.MONTHLINKS);
+  s.YEARLABEL = ItemOr(rgYearLabel, s.YEARLABEL);
+  s.MONTHLABEL = ItemOr(rgMonthLabel, s.MONTHLABEL);
+  s.HEADINGTAGYEAR = cbHeadingYear->Text();
+  s.HEADINGTAGMONTH = cbHeadingMonth->Text();
+  s.HEADINGTAGDAY = cbHeadingDay->Text();
+  s.STYLESHEET = EditStyleSheet->Text();
+  s.BORDER = SpinEditBorderWidth->Text();
+  s.WIDTH = SpinEditWidth->Text();
+  s.BACKGROUNDIMAGE = EditbgImage->Text();
+  s.FONTFACE = EditFont->Text();
+  s.LASTUPDATE = cbLastUpdate->isChecked();
+  s.DISPLAYWEBPAGETITLE = cbDisplayTitle->isChecked();
+  s.USEBORDERCOLOR = cbBorderColor->isChecked();
+  s.COLUMNWIDTH = cbColumnWidth->isChecked();
+  s.ROWHEIGHT = cbRowHeight->isChecked();
+  s.NOTEDIVIDER = cbNoteDivider->Text();
+  s.TITLE = EditTitle->Text();
+  s.DESCRIPTION = EditDescription->Text();
+  s.REPLYTO = EditReplyTo->Text();
+  s.AUTHOR = EditAuthor->Text();
+  sgKeywords->CommitEdit();
+  std::string keywords;
+  for (int k = 1; k <= KeywordRows; ++k) {
+    const std::string cell = FromQt(sgKeywords->Cells(1, k));
+    if (!cell.empty()) keywords += "," + cell;
+  }
+  s.KEYWORDS = keywords;
+  s.ADDMONTHTOTITLE = cbAddMonthToTitle->isChecked();
+  s.HTMLOPTION = ItemOr(rgHTML, s.HTMLOPTION);
+  s.HEADERFILE = EditHeaderfile->Text();
+  s.FOOTERFILE = EditFooterfile->Text();
+}
+
+void TFormCfg::ButtonOkClick() {
+  // The purge date is taken before any test, and stays when OK stops.
+  const QDate purge = DateTimePickerPurge->date();
+  Settings.PURGEYEAR = static_cast<uint16_t>(purge.year());
+  Settings.PURGEMONTH = static_cast<uint16_t>(purge.month());
+  Settings.PURGEDAY = static_cast<uint16_t>(purge.day());
+
+  std::string path = EditPath->Text();
+  if (path.empty()) {
+    ShowPlainBox("Path for HTML output cannot be blank.");
+    return;
+  }
+  if (!EndsWithSeparator(path)) {
+    path += PathDelim;
+    // The box shows the separator even past its width; HTMLPATH is cut to it.
+    EditPath->SetMaxLength(std::max<int>(128, static_cast<int>(path.size())));
+    EditPath->SetText(path);
+  }
+  const std::string folder = FolderPath(path);
+  if (!Exists(folder)) {
+    if (!AskYesNo("The path \"" + path + "\" does not exist. Would you like to create this directory?")) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+      ShowWarningBox("Cannot create directory. Check syntax");
+      return;
+    }
+    ShowInformationBox("New directory created");
+  }
+
+  StoreControls();
+
+  if (rgHTML->ItemIndex() == 1) {
+    if (!FileExists(EditHeaderfile->Text())) {
+      ShowPlainBox("Header file specified does not exist.");
+      rgHTML->SetItemIndex(0);
+      return;
+    }
+    if (!FileExists(EditFooterfile->Text())) {
+      ShowPlainBox("Footer file specified does not exist.");
+      rgHTML->SetItemIndex(0);
+      return;
+    }
+  }
+
+  const bool saved = RunHandler([this] {
+    SaveSnippetFiles();
+    StoreRecurring();
+    SaveRecurring();
+    SaveConfig(1);
+  });
+  if (saved) CloseWindow();
+}
+
+void TFormCfg::ButtonCancelClick() { CloseWindow(); }
+
+void TFormCfg::CloseWindow() {
+  hide();
+  if (!FormMain) return;
+  // A text the program puts into the selector runs no calendar switch.
+  FormMain->cbSelectCalendar->SetText(SavedCalendarName);
+  FormMain->cbSelectCalendar->setEnabled(true);
+  FormMain->raise();
+  FormMain->activateWindow();
+}
