@@ -13,9 +13,11 @@
 #include "desktop/formpurge.h"
 #include "desktop/startup.h"
 #include "pages/monthgrid.h"
+#include "pages/publish.h"
 #include "pages/state.h"
 #include "pages/writerun.h"
 #include "platform/credentials.h"
+#include "platform/ftp.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -75,7 +77,7 @@ void CreateEmptyFile(const std::string& storedPath) {
 
 }  // namespace
 
-TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
+TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_unique<TFtpClient>()) {
   FormMain = this;
   setWindowTitle(MainCaption);
 
@@ -162,7 +164,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   LongTimeHook = [](const TDateTime& t) {
     return FromQt(QLocale::system().toString(QTime(t.Hour, t.Minute, t.Second), QLocale::LongFormat));
   };
-  // PUBLISH: the Exit button and pump hooks go here once publishing lands.
+  ExitButtonHook = [this](bool enabled) { ButtonExit->setEnabled(enabled); };
+  // While the FTP client waits the window keeps redrawing and other commands may run.
+  FtpPumpHook = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
 
   FormCreate();
 }
@@ -175,6 +179,8 @@ TFormMain::~TFormMain() {
   GridToTodayHook = nullptr;
   ShortDateHook = nullptr;
   LongTimeHook = nullptr;
+  ExitButtonHook = nullptr;
+  FtpPumpHook = nullptr;
   if (FormMain == this) FormMain = nullptr;
 }
 
@@ -306,7 +312,7 @@ void TFormMain::ButtonWriteClick() {
 }
 
 void TFormMain::ButtonPublishClick() {
-  // PUBLISH: runs PublishRun once publishing lands.
+  RunHandler([this] { PublishRun(*FtpClient1); });
 }
 
 void TFormMain::ButtonHelpClick() { ShellOpen("doc/index.html", "", "", SW_SHOWNORMAL); }
@@ -316,10 +322,7 @@ void TFormMain::ButtonAboutClick() {
 }
 
 void TFormMain::R() {
-  if (!FormCfg) return;
-  FormCfg->show();
-  FormCfg->raise();
-  FormCfg->activateWindow();
+  if (FormCfg) FormCfg->Open();
 }
 
 void TFormMain::ButtonPurgeClick() {
@@ -340,6 +343,8 @@ void TFormMain::ButtonExitClick() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // An upload that is waiting fails at once.
+  FtpClient1->Abort();
   event->accept();
   ButtonExitClick();
 }

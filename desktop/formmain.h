@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QFrame;
@@ -13,6 +14,7 @@ class QLabel;
 class QPushButton;
 class TCalendar;
 class TComboBox;
+class TFtpClient;
 class TGauge;
 
 class TFormMain : public QWidget {
@@ -40,6 +42,8 @@ class TFormMain : public QWidget {
   QFrame* Bevel1;
   QLabel* LabelDate;
   QWidget* Panel1;
+  // Publishing's client, kept with the window for its whole life.
+  std::unique_ptr<TFtpClient> FtpClient1;
 
   // The date label: month name, day and year of the month grid's date.
   void UpdateDateLabel();

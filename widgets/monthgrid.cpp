@@ -116,8 +116,9 @@ void TCalendar::mousePressEvent(QMouseEvent* event) {
 }
 
 void TCalendar::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit DblClick();
-  QWidget::mouseDoubleClickEvent(event);
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  event->accept();
+  emit DblClick();
 }
 
 void TCalendar::keyPressEvent(QKeyEvent* event) {

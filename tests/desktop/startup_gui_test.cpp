@@ -1,0 +1,176 @@
+// Dayquill's start-up: the calendars folder, the default calendar's files, the
+// calendar list, and what a failed step leaves.
+#include "tests/desktop/dayquill_fixture.h"
+
+#include "data/notes.h"
+#include "desktop/formaddnote.h"
+#include "desktop/formcfg.h"
+#include "desktop/formabout.h"
+#include "desktop/formpurge.h"
+#include "widgets/gauge.h"
+#include "widgets/monthgrid.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+#include <unistd.h>
+
+namespace {
+
+// The default settings file, as the first start writes it for a program in folder.
+std::string DefaultSettingsFile(const std::string& folder) {
+  const std::vector<std::string> lines = {
+      "NOTEPATH=", "NOTEPATH=calendars\\", "PURGEYEAR=2000", "PURGEMONTH=1", "PURGEDAY=1", "HTMLPATH=" + folder,
+      "STARTYEAR=0", "HTMLFILENAME=0", "FILEEXTENSION=.html", "STARTWEEK=0", "ADDYEAR=FALSE", "ALLOWLINK=TRUE",
+      "SELECTEDSTARTMONTH=1", "SELECTEDSTARTYEAR=1", "FTPUSER=", "FTPHOST=", "FTPPORT=21", "FTPPASSWORD=",
+      "FTPREMOTEDIR=", "LANGUAGESELECTED=English", "LANGUAGEOPTIONS=0", "ALIGNTABLE=1", "ALIGNDATE=0",
+      "MONTHLINKS=3", "COLUMNWIDTH=", "ROWHEIGHT=", "YEARLABEL=1", "MONTHLABEL=1", "HEADINGTAGYEAR=H1",
+      "HEADINGTAGMONTH=H3", "HEADINGTAGDAY=H4", "STYLESHEET=", "BORDER=5", "WIDTH=100", "BACKGROUNDIMAGE=",
+      "FONTFACE=Verdana", "DISPLAYWEBPAGETITLE=FALSE", "LASTUPDATE=TRUE", "USEBORDERCOLOR=FALSE",
+      "NOTEDIVIDER=<BR><BR>", "COLORMAINBG=FFFFFF", "COLORMAINFG=000000", "COLORMONTHNAMEBG=FFFFFF",
+      "COLORMONTHNAMEFG=000000", "COLORDAYNAMEBG=FFFFFF", "COLORDAYNAMEFG=000000", "COLORBLANKCELLBG=FFFFFF",
+      "COLORDATESBG=FFFFFF", "COLORDATESFG=000000", "COLORNOTESBG=FFFFFF", "COLORNOTESFG=000000",
+      "COLORBORDER=C0C0C0", "TITLE=Calendar", "DESCRIPTION=", "REPLYTO=webmaster", "AUTHOR=Arnvik",
+      "ADDMONTHTOTITLE=TRUE", "KEYWORDS=", "HTMLOPTION=0", "FOOTERFILE=", "HEADERFILE=",
+  };
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// A notes file line of a used slot.
+std::string NoteLine(int month, int day, int year) {
+  std::string line = "\"" + std::to_string(month) + "\",\"" + std::to_string(day) + "\",\"" + std::to_string(year) + "\"";
+  for (int k = 0; k < 22; ++k) line += ",\"\"";
+  return line + "\r\n";
+}
+
+class StartupTest : public DayquillTest {};
+
+TEST_F(StartupTest, AFirstStartMakesTheDefaultCalendarAndASecondStartChangesNoFile) {
+  Start();
+  EXPECT_TRUE(std::filesystem::is_directory(Path("calendars")));
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar")), "");
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")), "");
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.cfg")), DefaultSettingsFile(Folder()));
+
+  EXPECT_EQ(FormMain->cbSelectCalendar->Items(), std::vector<std::string>{"default calendar"});
+  EXPECT_EQ(FormMain->cbSelectCalendar->Text(), "default calendar");
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 0);
+  EXPECT_EQ(FormMain->windowTitle().toStdString(), "Norvell Software - Quillmont");
+  EXPECT_TRUE(FormMain->isVisible());
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(ProgramDir, Folder());
+  EXPECT_EQ(Settings.NOTEPATH.str(), "calendars\\");
+
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(Today, (TDate{today.month(), today.day(), today.year()}));
+  EXPECT_EQ(FormMain->Calendar1->Year(), Today.Year);
+  EXPECT_EQ(FormMain->Calendar1->Month(), Today.Month);
+  EXPECT_EQ(FormMain->Calendar1->Day(), Today.Day);
+  EXPECT_EQ(FormMain->LabelDate->text().toStdString(),
+            EnglishMonthNames[Today.Month - 1] + " " + std::to_string(Today.Day) + ", " + std::to_string(Today.Year));
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(MonthOrder[k], k + 1);
+
+  // The other four windows exist, hidden.
+  for (QWidget* window : std::initializer_list<QWidget*>{FormCfg, FormAddNote, FormPurge, FormAbout}) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+  }
+
+  const auto before = Snapshot();
+  Restart();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(answers.Shown.empty());
+}
+
+TEST_F(StartupTest, OnlyAMissingSettingsFileIsWrittenAnew) {
+  Start();
+  std::string notes;
+  for (int k = 1; k <= 250; ++k) notes += NoteLine(1 + k % 12, 1 + k % 28, 2001 + k / 100);
+  DestroyWindows();
+  WriteBytes(Path("calendars/default calendar"), notes);
+  std::filesystem::remove(Path("calendars/default calendar.cfg"));
+  const auto notesTime = std::filesystem::last_write_time(Path("calendars/default calendar"));
+  const auto recurringTime = std::filesystem::last_write_time(Path("calendars/default calendar.rcr"));
+
+  Restart();
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.cfg")), DefaultSettingsFile(Folder()));
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar")), notes);
+  EXPECT_EQ(std::filesystem::last_write_time(Path("calendars/default calendar")), notesTime);
+  EXPECT_EQ(std::filesystem::last_write_time(Path("calendars/default calendar.rcr")), recurringTime);
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 250);
+  EXPECT_EQ(FormMain->GaugeUsage->text().toStdString(), "25%");
+}
+
+TEST_F(StartupTest, TheCalendarListHoldsTheNamesWithoutADotSorted) {
+  for (const char* file : {"default calendar", "default calendar.cfg", "default calendar.rcr", "work", "work.cfg",
+                           "work.rcr", "Alpha"}) {
+    WriteBytes(Path(std::string("calendars/") + file), "");
+  }
+  std::filesystem::create_directory(Path("calendars/old"));
+  Start();
+  EXPECT_EQ(FormMain->cbSelectCalendar->Items(),
+            (std::vector<std::string>{"Alpha", "default calendar", "old", "work"}));
+  // Listing is no switch.
+  EXPECT_EQ(FormMain->windowTitle().toStdString(), MainCaption);
+  EXPECT_EQ(CfgFile, "calendars\\default calendar.cfg");
+}
+
+TEST_F(StartupTest, AMissingLanguageFileIsReportedAndStartUpGoesOn) {
+  std::filesystem::remove(Path("English.lang"));
+  WriteBytes(Path("calendars/default calendar.cfg"), "STARTWEEK=1\r\n");
+  WriteBytes(Path("calendars/default calendar"), NoteLine(3, 5, 2002) + NoteLine(3, 6, 2002));
+  WriteBytes(Path("calendars/default calendar.rcr"), "");
+  Start();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(CountUsedSlots(), 2);
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 2);
+  EXPECT_EQ(FormMain->Calendar1->StartOfWeek(), 1);
+  EXPECT_EQ(FormMain->cbSelectCalendar->Items(), std::vector<std::string>{"default calendar"});
+}
+
+TEST_F(StartupTest, ACalendarsFolderThatCannotBeMadeEndsTheProgramBeforeAnyWindow) {
+  // A working folder that no longer exists: nothing can be created in it, whoever runs the test.
+  const std::string gone = Path("gone/");
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  EXPECT_FALSE(InitializeMainUnit());
+  std::filesystem::current_path(Folder());
+  EXPECT_EQ(answers.Shown, (std::vector<TShownDialog>{
+                               {TDialogKind::Warning, ApplicationTitle(), "FATAL ERROR: Cannot create calendars directory."}}));
+  EXPECT_EQ(FormMain, nullptr);
+}
+
+TEST_F(StartupTest, TheProgramFolderIsTheExecutablesPathUpToItsLastSeparator) {
+  EXPECT_EQ(ProgramDirFromExecutable("/opt/quillmont/dayquill"), "/opt/quillmont/");
+  EXPECT_EQ(ProgramDirFromExecutable("/opt/quillmont/"), "/opt/");
+  EXPECT_EQ(ProgramDirFromExecutable("dayquill"), "");
+}
+
+TEST_F(StartupTest, TheOtherWindowsOpenFromTheMainWindowAndDisableIt) {
+  Start();
+  FormMain->Calendar1->SetDate(2002, 3, 5);
+  QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, FormMain->Calendar1->CellRect(-1, 0).center());
+  EXPECT_TRUE(FormAddNote->isVisible());
+  EXPECT_FALSE(FormMain->isEnabled());
+  EXPECT_EQ(FormAddNote->windowTitle().toStdString(), "Adding note for March 5, 2002");
+  FormAddNote->ButtonCancel->click();
+  EXPECT_TRUE(FormMain->isEnabled());
+
+  FormMain->ButtonPurge->click();
+  EXPECT_TRUE(FormPurge->isVisible());
+  EXPECT_FALSE(FormMain->isEnabled());
+  EXPECT_EQ(FormPurge->LabelPurgeDate->text().toStdString(), "1/1/2000");
+  FormPurge->ButtonDone->click();
+
+  FormMain->ButtonAbout->click();
+  EXPECT_TRUE(FormAbout->isVisible());
+  EXPECT_FALSE(FormMain->isEnabled());
+  FormAbout->ButtonOk->click();
+  EXPECT_TRUE(FormMain->isEnabled());
+}
+
+}  // namespace
