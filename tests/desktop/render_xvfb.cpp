@@ -1,0 +1,72 @@
+// Rendering check: Dayquill's main window, note editor and about box drawn by
+// the real X11 platform plugin under Xvfb. Their pictures are kept in the
+// build folder for people to look at.
+#include "tests/desktop/dayquill_fixture.h"
+
+#include "desktop/formabout.h"
+#include "desktop/formaddnote.h"
+#include "widgets/monthgrid.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include <set>
+
+namespace {
+
+// The window as the X server holds it, saved as name.png.
+QImage Grab(QWidget* window, const std::string& name) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name << " is not shown";
+  QTest::qWait(300);  // let the first paint reach the server
+  const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+  QDir().mkpath(QUILL_RENDER_DIR);
+  const QString file = QString(QUILL_RENDER_DIR) + "/" + QString::fromStdString(name) + ".png";
+  EXPECT_TRUE(image.save(file)) << file.toStdString();
+  return image;
+}
+
+// The number of different colours in a part of an image, up to a few.
+std::size_t Colours(const QImage& image, QRect part = {}) {
+  if (part.isNull()) part = image.rect();
+  part = part.intersected(image.rect());
+  std::set<QRgb> seen;
+  for (int y = part.top(); y <= part.bottom() && seen.size() < 16; y += 2) {
+    for (int x = part.left(); x <= part.right() && seen.size() < 16; x += 2) seen.insert(image.pixel(x, y));
+  }
+  return seen.size();
+}
+
+class RenderTest : public DayquillTest {};
+
+TEST_F(RenderTest, TheWindowsAreDrawnByTheX11Plugin) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+  Start();
+  FormMain->Calendar1->SetDate(2002, 3, 5);
+
+  const QImage main = Grab(FormMain, "main-window");
+  EXPECT_GE(main.width(), 200);
+  EXPECT_GT(Colours(main), 4u) << "the main window is one flat colour";
+  const QRect grid(FormMain->Calendar1->mapTo(FormMain, QPoint(0, 0)), FormMain->Calendar1->size());
+  EXPECT_GT(Colours(main, grid), 2u) << "the month grid is not drawn";
+
+  QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, FormMain->Calendar1->CellRect(-1, 0).center());
+  ASSERT_TRUE(FormAddNote->isVisible());
+  const QImage editor = Grab(FormAddNote, "note-editor");
+  EXPECT_GT(Colours(editor), 4u) << "the note editor is one flat colour";
+  FormAddNote->ButtonCancel->click();
+
+  FormMain->ButtonAbout->click();
+  ASSERT_TRUE(FormAbout->isVisible());
+  const QImage about = Grab(FormAbout, "about-box");
+  EXPECT_GT(Colours(about), 4u) << "the about box is one flat colour";
+  const QRect banner(FormAbout->Image1->mapTo(FormAbout, QPoint(0, 0)), FormAbout->Image1->size());
+  EXPECT_GT(Colours(about, banner), 8u) << "the banner is missing";
+  FormAbout->ButtonOk->click();
+}
+
+}  // namespace
