@@ -1,0 +1,660 @@
+// The configuration window's opening, which fills every control from the
+// settings, and its OK and Cancel: the cut rules, the checks and the order of
+// the saves.
+#include "tests/desktop/formcfg_fixture.h"
+
+#include "data/recurring.h"
+#include "data/settings.h"
+#include "widgets/combobox.h"
+#include "widgets/edits.h"
+#include "widgets/monthgrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+using TShown = std::function<std::string()>;
+
+std::string Checked(const QCheckBox* box) { return box->isChecked() ? "ticked" : "clear"; }
+std::string Item(const TRadioGroup* group) { return std::to_string(group->ItemIndex()); }
+std::string DateText(const QDateEdit* picker) {
+  return FromQt(picker->date().toString("yyyy-MM-dd"));
+}
+
+class FormCfgSettingsTest : public FormCfgTest {
+ protected:
+  // Values that differ from the defaults in every field.
+  static void SetDistinctSettings() {
+    TCalendarSettings& s = Settings;
+    s.PURGEYEAR = 2003;
+    s.PURGEMONTH = 2;
+    s.PURGEDAY = 28;
+    s.HTMLPATH = "/srv/pages/";
+    s.STARTYEAR = 2;
+    s.HTMLFILENAME = 2;
+    s.FILEEXTENSION = ".htm";
+    s.STARTWEEK = 3;
+    s.ADDYEAR = true;
+    s.ALLOWLINK = false;
+    s.SELECTEDSTARTMONTH = 11;
+    s.SELECTEDSTARTYEAR = 2004;
+    s.FTPUSER = "anna";
+    s.FTPHOST = "ftp.example.org";
+    s.FTPPORT = "2121";
+    s.FTPPASSWORD = "";
+    s.FTPREMOTEDIR = "/www/cal/";
+    s.LANGUAGESELECTED = "Deutsch";
+    s.LANGUAGEOPTIONS = 2;
+    s.ALIGNTABLE = 2;
+    s.ALIGNDATE = 1;
+    s.MONTHLINKS = 1;
+    s.YEARLABEL = 0;
+    s.MONTHLABEL = 2;
+    s.HEADINGTAGYEAR = "H2";
+    s.HEADINGTAGMONTH = "H4";
+    s.HEADINGTAGDAY = "B";
+    s.STYLESHEET = "/css/cal.css";
+    s.BORDER = "7";
+    s.WIDTH = "80";
+    s.BACKGROUNDIMAGE = "/img/bg.jpg";
+    s.FONTFACE = "Georgia";
+    s.DISPLAYWEBPAGETITLE = true;
+    s.LASTUPDATE = false;
+    s.USEBORDERCOLOR = true;
+    s.COLUMNWIDTH = false;
+    s.ROWHEIGHT = true;
+    s.NOTEDIVIDER = "<HR>";
+    s.TITLE = "Club <b>days</b>";
+    s.DESCRIPTION = "What is on";
+    s.REPLYTO = "club@example.org";
+    s.AUTHOR = "Mira";
+    s.ADDMONTHTOTITLE = false;
+    s.KEYWORDS = ",sailing,club";
+    s.HTMLOPTION = 2;
+    s.HEADERFILE = "head.html";
+    s.FOOTERFILE = "foot.html";
+  }
+};
+
+TEST_F(FormCfgSettingsTest, OpeningFillsEveryControlFromSettings) {
+  SetDistinctSettings();
+  OpenWindow();
+  EXPECT_TRUE(answers.Shown.empty()) << answers.Shown.front().Text;
+  EXPECT_EQ(FromQt(Cfg->windowTitle()), "Configuration settings for default calendar calendar.");
+  EXPECT_EQ(Cfg->SavedCalendarName, "default calendar");
+
+  const struct {
+    const char* control;
+    TShown shown;
+    std::string expected;
+  } rows[] = {
+      {"rgNewCfg", [&] { return Item(Cfg->rgNewCfg); }, "0"},
+      {"DateTimePickerPurge", [&] { return DateText(Cfg->DateTimePickerPurge); }, "2003-02-28"},
+      {"EditPath", [&] { return Cfg->EditPath->Text(); }, "/srv/pages/"},
+      {"rgStartyear", [&] { return Item(Cfg->rgStartyear); }, "2"},
+      {"rgHTMLfilename", [&] { return Item(Cfg->rgHTMLfilename); }, "2"},
+      {"rgFilenameExtension", [&] { return Item(Cfg->rgFilenameExtension); }, "0"},
+      {"rgStartweek", [&] { return Item(Cfg->rgStartweek); }, "3"},
+      {"cbAddYear", [&] { return Checked(Cfg->cbAddYear); }, "ticked"},
+      {"cbAllowLink", [&] { return Checked(Cfg->cbAllowLink); }, "clear"},
+      {"DateTimePickerSelectStart", [&] { return DateText(Cfg->DateTimePickerSelectStart); }, "2004-11-01"},
+      {"start picker enabled", [&] { return Cfg->DateTimePickerSelectStart->isEnabled() ? "on" : "off"; }, "on"},
+      {"LabelSelectStart enabled", [&] { return Cfg->LabelSelectStart->isEnabled() ? "on" : "off"; }, "on"},
+      {"EditFTPUsername", [&] { return Cfg->EditFTPUsername->Text(); }, "anna"},
+      {"EditFTPhost", [&] { return Cfg->EditFTPhost->Text(); }, "ftp.example.org"},
+      {"EditFTPport", [&] { return Cfg->EditFTPport->Text(); }, "2121"},
+      {"EditFTPPassword", [&] { return Cfg->EditFTPPassword->Text(); }, ""},
+      {"EditFTPpath", [&] { return Cfg->EditFTPpath->Text(); }, "/www/cal/"},
+      {"EditLanguage", [&] { return Cfg->EditLanguage->Text(); }, "Deutsch"},
+      {"rgLanguage", [&] { return Item(Cfg->rgLanguage); }, "2"},
+      {"cbLanguage text", [&] { return Cfg->cbLanguage->Text(); }, ""},
+      {"EditSun", [&] { return Cfg->EditSun->Text(); }, "Sonntag"},
+      {"EditSat", [&] { return Cfg->EditSat->Text(); }, "Samstag"},
+      {"EditJan", [&] { return Cfg->EditJan->Text(); }, "Januar"},
+      {"EditMar", [&] { return Cfg->EditMar->Text(); }, "M\xE4rz"},
+      {"EditDec", [&] { return Cfg->EditDec->Text(); }, "Dezember"},
+      {"rgAlignTable", [&] { return Item(Cfg->rgAlignTable); }, "2"},
+      {"rgAlignDate", [&] { return Item(Cfg->rgAlignDate); }, "1"},
+      {"rgMonthLinks", [&] { return Item(Cfg->rgMonthLinks); }, "1"},
+      {"rgYearLabel", [&] { return Item(Cfg->rgYearLabel); }, "0"},
+      {"rgMonthLabel", [&] { return Item(Cfg->rgMonthLabel); }, "2"},
+      {"cbHeadingYear", [&] { return Cfg->cbHeadingYear->Text(); }, "H2"},
+      {"cbHeadingMonth", [&] { return Cfg->cbHeadingMonth->Text(); }, "H4"},
+      {"cbHeadingDay", [&] { return Cfg->cbHeadingDay->Text(); }, "B"},
+      {"EditStyleSheet", [&] { return Cfg->EditStyleSheet->Text(); }, "/css/cal.css"},
+      {"SpinEditBorderWidth", [&] { return Cfg->SpinEditBorderWidth->Text(); }, "7"},
+      {"SpinEditWidth", [&] { return Cfg->SpinEditWidth->Text(); }, "80"},
+      {"EditbgImage", [&] { return Cfg->EditbgImage->Text(); }, "/img/bg.jpg"},
+      {"EditFont", [&] { return Cfg->EditFont->Text(); }, "Georgia"},
+      {"cbDisplayTitle", [&] { return Checked(Cfg->cbDisplayTitle); }, "ticked"},
+      {"cbLastUpdate", [&] { return Checked(Cfg->cbLastUpdate); }, "clear"},
+      {"cbBorderColor", [&] { return Checked(Cfg->cbBorderColor); }, "ticked"},
+      {"cbColumnWidth", [&] { return Checked(Cfg->cbColumnWidth); }, "clear"},
+      {"cbRowHeight", [&] { return Checked(Cfg->cbRowHeight); }, "ticked"},
+      {"cbNoteDivider", [&] { return Cfg->cbNoteDivider->Text(); }, "<HR>"},
+      {"EditTitle", [&] { return Cfg->EditTitle->Text(); }, "Club <b>days</b>"},
+      {"EditDescription", [&] { return Cfg->EditDescription->Text(); }, "What is on"},
+      {"EditReplyTo", [&] { return Cfg->EditReplyTo->Text(); }, "club@example.org"},
+      {"EditAuthor", [&] { return Cfg->EditAuthor->Text(); }, "Mira"},
+      {"cbAddMonthToTitle", [&] { return Checked(Cfg->cbAddMonthToTitle); }, "clear"},
+      {"sgKeywords row 1", [&] { return Cell(Cfg->sgKeywords, 1, 1); }, ""},
+      {"sgKeywords row 2", [&] { return Cell(Cfg->sgKeywords, 1, 2); }, "sailing"},
+      {"sgKeywords row 3", [&] { return Cell(Cfg->sgKeywords, 1, 3); }, "club"},
+      {"rgHTML", [&] { return Item(Cfg->rgHTML); }, "2"},
+      {"EditHeaderfile", [&] { return Cfg->EditHeaderfile->Text(); }, "head.html"},
+      {"EditFooterfile", [&] { return Cfg->EditFooterfile->Text(); }, "foot.html"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.control);
+    EXPECT_EQ(row.shown(), row.expected);
+  }
+  // The language was loaded at once, the main window relabelled with it.
+  EXPECT_EQ(DayNames[0].str(), "Sonntag");
+  EXPECT_EQ(FromQt(FormMain->ButtonCfg->text()), "Einstellungen");
+  // The first opening shows the "Meta tags" page.
+  EXPECT_EQ(Cfg->PageControlConfiguration->currentWidget(), Cfg->TabSheetMeta);
+}
+
+TEST_F(FormCfgSettingsTest, ChoicesBeyondTheItemsAndOtherExtensionsShowTheLastItem) {
+  const struct {
+    const char* name;
+    const char* extension;
+    uint8_t startWeek;
+    uint8_t htmlOption;
+    int extensionItem;
+    int weekItem;
+    int htmlItem;
+    const char* storedExtension;
+  } cases[] = {
+      {"exactly .htm", ".htm", 0, 0, 0, 0, 0, ".htm"},
+      {"the default", ".html", 6, 0, 1, 6, 0, ".html"},
+      {"a number", "1", 9, 7, 1, 6, 2, ".html"},
+      {"capitals", ".HTM", 255, 3, 1, 6, 2, ".html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings.FILEEXTENSION = c.extension;
+    Settings.STARTWEEK = c.startWeek;
+    Settings.HTMLOPTION = c.htmlOption;
+    OpenWindow();
+    EXPECT_EQ(Cfg->rgFilenameExtension->ItemIndex(), c.extensionItem);
+    EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), c.weekItem);
+    EXPECT_EQ(Cfg->rgHTML->ItemIndex(), c.htmlItem);
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(Settings.FILEEXTENSION.str(), c.storedExtension);
+    EXPECT_EQ(Settings.STARTWEEK, c.weekItem);
+    EXPECT_EQ(Settings.HTMLOPTION, c.htmlItem);
+  }
+}
+
+TEST_F(FormCfgSettingsTest, KeywordsSplitAtCommasIntoRowsAndJoinWithALeadingComma) {
+  const struct {
+    const char* keywords;
+    std::vector<std::string> rows;  // the first rows; the others are empty
+    const char* stored;
+  } cases[] = {
+      {",sailing,club", {"", "sailing", "club"}, ",sailing,club"},
+      {"sailing,club", {"sailing", "club"}, ",sailing,club"},
+      {",a,,b", {"", "a", "", "b"}, ",a,b"},
+      {" a , b", {" a ", " b"}, ", a , b"},
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keywords);
+    Settings.KEYWORDS = c.keywords;
+    OpenWindow();
+    for (int k = 1; k <= TFormCfg::KeywordRows; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k - 1);
+      EXPECT_EQ(Cell(Cfg->sgKeywords, 1, k), i < c.rows.size() ? c.rows[i] : "") << "row " << k;
+    }
+    Cfg->ButtonOk->click();
+    EXPECT_EQ(Settings.KEYWORDS.str(), c.stored);
+  }
+
+  // Keywords that would fall below the 50th row are not shown, nor kept by OK.
+  std::string many;
+  for (int k = 1; k <= 52; ++k) many += ",k" + std::to_string(k);
+  Settings.KEYWORDS = many.substr(0, 255);
+  OpenWindow();
+  EXPECT_EQ(Cell(Cfg->sgKeywords, 1, 1), "");
+  EXPECT_EQ(Cell(Cfg->sgKeywords, 1, 50), "k49");
+  for (int k = 1; k <= TFormCfg::KeywordRows; ++k) Cfg->sgKeywords->SetCells(1, k, QString(10, QChar('w')));
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(Settings.KEYWORDS.size(), 255u);  // 50 times 11 characters, cut
+}
+
+TEST_F(FormCfgSettingsTest, OkStoresEveryControlWithItsCutAndWritesTheSettingsFile) {
+  OpenWindow();
+  Cfg->EditPath->SetText(Folder());
+  Choose(Cfg->rgStartyear, 1);
+  Choose(Cfg->rgHTMLfilename, 2);
+  Choose(Cfg->rgFilenameExtension, 0);
+  Choose(Cfg->rgStartweek, 1);
+  Cfg->cbAllowLink->setChecked(false);
+  Cfg->DateTimePickerSelectStart->setDate(QDate(2005, 7, 19));
+  Cfg->DateTimePickerPurge->setDate(QDate(2004, 2, 29));
+  Cfg->EditFTPUsername->SetText("anna");
+  Cfg->EditFTPhost->SetText("ftp.example.org");
+  Cfg->EditFTPport->SetText("abc");
+  Cfg->EditFTPpath->SetText("www");
+  Cfg->EditLanguage->SetText("");
+  Choose(Cfg->rgAlignTable, 0);
+  Choose(Cfg->rgAlignDate, 2);
+  Choose(Cfg->rgMonthLinks, 0);
+  Choose(Cfg->rgYearLabel, 2);
+  Choose(Cfg->rgMonthLabel, 0);
+  Cfg->cbHeadingYear->SetText("H123456");
+  Cfg->cbHeadingMonth->SetText("H2");
+  Cfg->cbHeadingDay->SetText("H3");
+  Cfg->EditStyleSheet->SetText("s.css");
+  Cfg->SpinEditBorderWidth->SetText("100");
+  Cfg->SpinEditWidth->SetText("1234");
+  Cfg->EditbgImage->SetText("bg.png");
+  Cfg->EditFont->SetText("Arial");
+  Cfg->cbLastUpdate->setChecked(false);
+  Cfg->cbDisplayTitle->setChecked(true);
+  Cfg->cbBorderColor->setChecked(true);
+  Cfg->cbColumnWidth->setChecked(true);
+  Cfg->cbRowHeight->setChecked(true);
+  Cfg->cbNoteDivider->SetText("<BR><BR><BR>");
+  Cfg->EditTitle->SetText("T");
+  Cfg->EditDescription->SetText("D");
+  Cfg->EditReplyTo->SetText("R");
+  Cfg->EditAuthor->SetText("A");
+  Cfg->cbAddMonthToTitle->setChecked(false);
+  Cfg->sgKeywords->SetCells(1, 1, "one");
+  Cfg->sgKeywords->SetCells(1, 3, "two");
+  Choose(Cfg->rgHTML, 2);
+  Cfg->EditHeaderfile->SetText("h.html");
+  Cfg->EditFooterfile->SetText("f.html");
+  const TCalendarSettings before = Settings;
+
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty()) << answers.Shown.front().Text;
+  EXPECT_FALSE(Cfg->isVisible());
+
+  TCalendarSettings expected = before;
+  expected.PURGEYEAR = 2004;
+  expected.PURGEMONTH = 2;
+  expected.PURGEDAY = 29;
+  expected.HTMLPATH = Folder();
+  expected.STARTYEAR = 1;
+  expected.HTMLFILENAME = 2;
+  expected.FILEEXTENSION = ".htm";
+  expected.STARTWEEK = 1;
+  expected.ALLOWLINK = false;
+  expected.SELECTEDSTARTMONTH = 7;
+  expected.SELECTEDSTARTYEAR = 2005;
+  expected.FTPUSER = "anna";
+  expected.FTPHOST = "ftp.example.org";
+  expected.FTPPORT = "abc";  // no number check
+  expected.FTPREMOTEDIR = "www/";
+  expected.LANGUAGESELECTED = "";
+  expected.ALIGNTABLE = 0;
+  expected.ALIGNDATE = 2;
+  expected.MONTHLINKS = 0;
+  expected.YEARLABEL = 2;
+  expected.MONTHLABEL = 0;
+  expected.HEADINGTAGYEAR = "H1234";
+  expected.HEADINGTAGMONTH = "H2";
+  expected.HEADINGTAGDAY = "H3";
+  expected.STYLESHEET = "s.css";
+  expected.BORDER = "10";
+  expected.WIDTH = "123";
+  expected.BACKGROUNDIMAGE = "bg.png";
+  expected.FONTFACE = "Arial";
+  expected.LASTUPDATE = false;
+  expected.DISPLAYWEBPAGETITLE = true;
+  expected.USEBORDERCOLOR = true;
+  expected.COLUMNWIDTH = true;
+  expected.ROWHEIGHT = true;
+  expected.NOTEDIVIDER = "<BR><BR>";
+  expected.TITLE = "T";
+  expected.DESCRIPTION = "D";
+  expected.REPLYTO = "R";
+  expected.AUTHOR = "A";
+  expected.ADDMONTHTOTITLE = false;
+  expected.KEYWORDS = ",one,two";
+  expected.HTMLOPTION = 2;
+  expected.HEADERFILE = "h.html";
+  expected.FOOTERFILE = "f.html";
+  EXPECT_TRUE(Settings == expected);
+  EXPECT_EQ(FormMain->Calendar1->StartOfWeek(), 1);
+
+  // The file holds what Settings holds: read back, it gives the same record.
+  const std::string file = ReadBytes(Path("calendars/default calendar.cfg"));
+  EXPECT_NE(file.find("\r\nFTPREMOTEDIR=www/\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\r\nKEYWORDS=,one,two\r\n"), std::string::npos);
+  LoadConfig();
+  EXPECT_TRUE(Settings == expected);
+}
+
+TEST_F(FormCfgSettingsTest, TheRemoteFolderEndsWithASlashWhereItHasRoom) {
+  const struct {
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"", "/"},
+      {"pub", "pub/"},
+      {"pub/", "pub/"},
+      {"/", "/"},
+      {std::string(127, 'a'), std::string(127, 'a') + "/"},
+      {std::string(128, 'a'), std::string(128, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OpenWindow();
+    Cfg->EditFTPpath->SetText(c.typed);
+    Cfg->ButtonOk->click();
+    EXPECT_EQ(Settings.FTPREMOTEDIR.str(), c.stored);
+  }
+}
+
+TEST_F(FormCfgSettingsTest, TheOutputPathGetsItsSeparatorInTheBoxAndInTheSetting) {
+  std::filesystem::create_directory(Path("out"));
+  OpenWindow();
+  Cfg->EditPath->SetText(Path("out"));
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());  // an existing folder asks nothing
+  EXPECT_EQ(Cfg->EditPath->Text(), Path("out/"));
+  EXPECT_EQ(Settings.HTMLPATH.str(), Path("out/"));
+
+  // A path of the setting's full width shows its separator in the box only.
+  const std::string longName = Folder() + std::string(128 - Folder().size(), 'x');
+  ASSERT_EQ(longName.size(), 128u);
+  std::filesystem::create_directory(longName);
+  OpenWindow();
+  Cfg->EditPath->SetText(longName);
+  EXPECT_EQ(Cfg->EditPath->Text(), longName);
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(Cfg->EditPath->Text(), longName + "/");
+  EXPECT_EQ(Settings.HTMLPATH.str(), longName);
+
+  // A stored path with "\" separators keeps them.
+  OpenWindow();
+  EXPECT_EQ(Cfg->EditPath->Text(), longName);
+  Cfg->EditPath->SetText(Folder() + "out\\");
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(Settings.HTMLPATH.str(), Folder() + "out\\");
+}
+
+TEST_F(FormCfgSettingsTest, AMissingOutputFolderIsCreatedOnlyAfterYes) {
+  const std::string cfgBefore = ReadBytes(Path("calendars/default calendar.cfg"));
+  const std::string missing = Path("pages/2003");
+  const std::string question =
+      "The path \"" + missing + "/\" does not exist. Would you like to create this directory?";
+
+  // No: the window stays open, the box already ends with the separator, the
+  // purge date is already taken, and nothing is written.
+  OpenWindow();
+  Cfg->EditPath->SetText(missing);
+  Cfg->DateTimePickerPurge->setDate(QDate(2001, 6, 15));
+  Cfg->EditTitle->SetText("not yet");
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo), std::vector<std::string>{question});
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(Cfg->EditPath->Text(), missing + "/");
+  EXPECT_EQ(Settings.PURGEYEAR, 2001);
+  EXPECT_EQ(Settings.PURGEMONTH, 6);
+  EXPECT_EQ(Settings.PURGEDAY, 15);
+  EXPECT_EQ(Settings.TITLE.str(), "Calendar");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.cfg")), cfgBefore);
+
+  // Yes: the folder and its parent are made, and OK goes on.
+  answers.Shown.clear();
+  answers.AnswerYesNo = [](const std::string&) { return true; };
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo), std::vector<std::string>{question});
+  EXPECT_EQ(answers.Texts(TDialogKind::Information), std::vector<std::string>{"New directory created"});
+  EXPECT_TRUE(std::filesystem::is_directory(missing));
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(Settings.HTMLPATH.str(), missing + "/");
+  EXPECT_EQ(Settings.TITLE.str(), "not yet");
+
+  // A folder that cannot be made: the warning, and the window stays open.
+  WriteBytes(Path("plain"), "a file");
+  answers.Shown.clear();
+  OpenWindow();
+  Cfg->EditPath->SetText(Path("plain/sub"));
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Warning), std::vector<std::string>{"Cannot create directory. Check syntax"});
+  EXPECT_TRUE(answers.Texts(TDialogKind::Information).empty());
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(Settings.HTMLPATH.str(), missing + "/");
+}
+
+TEST_F(FormCfgSettingsTest, ABlankOutputPathStopsOkAfterThePurgeDate) {
+  OpenWindow();
+  Cfg->EditPath->SetText("");
+  Cfg->DateTimePickerPurge->setDate(QDate(1999, 12, 31));
+  Cfg->ButtonOk->click();
+  ASSERT_EQ(answers.Shown.size(), 1u);
+  EXPECT_EQ(answers.Shown[0].Kind, TDialogKind::Plain);
+  EXPECT_EQ(answers.Shown[0].Text, "Path for HTML output cannot be blank.");
+  EXPECT_EQ(answers.Shown[0].Title, "Quillmont");
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(Settings.PURGEYEAR, 1999);
+  EXPECT_EQ(Settings.PURGEDAY, 31);
+  EXPECT_EQ(Settings.HTMLPATH.str(), Folder());
+}
+
+TEST_F(FormCfgSettingsTest, ExternalFilesMustExistBeforeAnythingIsSaved) {
+  WriteBytes(Path("head.html"), "<p>head</p>");
+  const std::string cfgBefore = ReadBytes(Path("calendars/default calendar.cfg"));
+  OpenWindow();
+  Choose(Cfg->rgHTML, 1);
+  Cfg->EditHeaderfile->SetText("head.html");
+  Cfg->EditFooterfile->SetText("missing.html");
+  Cfg->EditTitle->SetText("taken");
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Footer file specified does not exist."});
+  EXPECT_EQ(Cfg->rgHTML->ItemIndex(), 0);
+  EXPECT_EQ(Settings.HTMLOPTION, 1);  // until the next OK
+  EXPECT_EQ(Settings.TITLE.str(), "taken");
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.cfg")), cfgBefore);
+  EXPECT_FALSE(std::filesystem::exists(Path("dayquill.header")));
+
+  // A missing header file is told first; a folder is no file.
+  std::filesystem::create_directory(Path("folder.html"));
+  answers.Shown.clear();
+  Choose(Cfg->rgHTML, 1);
+  Cfg->EditHeaderfile->SetText("folder.html");
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Header file specified does not exist."});
+  EXPECT_EQ(Cfg->rgHTML->ItemIndex(), 0);
+
+  // The next OK takes the option from the box again.
+  answers.Shown.clear();
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(Settings.HTMLOPTION, 0);
+
+  // With both files there, option 1 is saved.
+  WriteBytes(Path("foot.html"), "<p>foot</p>");
+  OpenWindow();
+  Choose(Cfg->rgHTML, 1);
+  Cfg->EditHeaderfile->SetText("head.html");
+  Cfg->EditFooterfile->SetText("foot.html");
+  Cfg->ButtonOk->click();
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(Settings.HTMLOPTION, 1);
+}
+
+TEST_F(FormCfgSettingsTest, OkSavesTheSnippetsThenTheRecurringEntriesThenTheSettings) {
+  const std::string rcr = Path("calendars/default calendar.rcr");
+  const std::string cfg = Path("calendars/default calendar.cfg");
+  const std::string cfgBefore = ReadBytes(cfg);
+  OpenWindow();
+  Cfg->MemoHeader->setPlainText("<p>top</p>\n<hr>");
+  Cfg->MemoFooter->setPlainText("<p>end</p>\n");
+  Cfg->sgRecurring->SetCells(1, 1, "12");
+  Cfg->sgRecurring->SetCells(2, 1, "25");
+  Cfg->sgRecurring->SetCells(3, 1, "Christmas");
+  Cfg->EditTitle->SetText("Saved");
+
+  // The header snippet file cannot be written: nothing after it is.
+  std::filesystem::create_directory(Path("dayquill.header"));
+  Cfg->ButtonOk->click();
+  ASSERT_EQ(answers.Texts(TDialogKind::Error).size(), 1u);
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(Settings.TITLE.str(), "Saved");  // taken before the saves
+  EXPECT_FALSE(std::filesystem::exists(Path("dayquill.footer")));
+  EXPECT_EQ(ReadBytes(rcr), "");
+  EXPECT_EQ(ReadBytes(cfg), cfgBefore);
+
+  // The recurring entries file cannot be written: the snippets are saved,
+  // the settings are not.
+  std::filesystem::remove(Path("dayquill.header"));
+  std::filesystem::remove(rcr);
+  std::filesystem::create_directory(rcr);
+  answers.Shown.clear();
+  Cfg->ButtonOk->click();
+  ASSERT_EQ(answers.Texts(TDialogKind::Error).size(), 1u);
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(Path("dayquill.header")), "<p>top</p>\r\n<hr>");
+  EXPECT_EQ(ReadBytes(Path("dayquill.footer")), "<p>end</p>\r\n");
+  EXPECT_EQ(ReadBytes(cfg), cfgBefore);
+
+  // Everything writable: all three, and the window closes.
+  std::filesystem::remove(rcr);
+  answers.Shown.clear();
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(rcr), "\"12\",\"25\",\"Christmas\"\r\n");
+  EXPECT_NE(ReadBytes(cfg).find("\r\nTITLE=Saved\r\n"), std::string::npos);
+}
+
+TEST_F(FormCfgSettingsTest, CancelTakesNothingAndGivesTheSelectorBack) {
+  const auto before = Snapshot();
+  const TCalendarSettings settingsBefore = Settings;
+  OpenWindow();
+  EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());
+  EXPECT_TRUE(FormMain->isEnabled());
+  Cfg->EditTitle->SetText("dropped");
+  Cfg->DateTimePickerPurge->setDate(QDate(2010, 1, 1));
+  Choose(Cfg->rgStartweek, 5);
+  Cfg->ButtonCancel->click();
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_TRUE(FormMain->cbSelectCalendar->isEnabled());
+  EXPECT_EQ(FormMain->cbSelectCalendar->Text(), "default calendar");
+  EXPECT_TRUE(Settings == settingsBefore);
+  EXPECT_EQ(FormMain->Calendar1->StartOfWeek(), 0);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(answers.Shown.empty());
+
+  // The next opening shows the settings again, not the dropped edits.
+  OpenWindow();
+  EXPECT_EQ(Cfg->EditTitle->Text(), "Calendar");
+  EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 0);
+}
+
+TEST_F(FormCfgSettingsTest, OkSetsTheMonthGridsWeekStartAndGivesTheSelectorBack) {
+  OpenWindow();
+  EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());
+  Choose(Cfg->rgStartweek, 4);
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(FormMain->Calendar1->StartOfWeek(), 4);
+  EXPECT_EQ(Settings.STARTWEEK, 4);
+  EXPECT_TRUE(FormMain->cbSelectCalendar->isEnabled());
+  EXPECT_EQ(FormMain->cbSelectCalendar->Text(), "default calendar");
+  EXPECT_EQ(FromQt(FormMain->windowTitle()), "Norvell Software - Quillmont");  // no switch ran
+}
+
+TEST_F(FormCfgSettingsTest, AnOpeningStopsAtAnInvalidStartMonthAfterTheOutputChoices) {
+  OpenWindow();
+  Cfg->ButtonCancel->click();
+  Cfg->EditFTPhost->SetText("left as it was");
+  Settings.SELECTEDSTARTMONTH = 0;
+  Settings.STARTWEEK = 5;
+  Settings.FTPHOST = "not shown";
+  FormMain->ButtonCfg->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid argument to date encode"});
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(FromQt(Cfg->windowTitle()), "Configuration settings for default calendar calendar.");
+  EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 5);
+  EXPECT_EQ(Cfg->EditFTPhost->Text(), "left as it was");
+
+  // An invalid purge date stops it before anything else is filled.
+  answers.Shown.clear();
+  Cfg->ButtonCancel->click();
+  Settings.PURGEMONTH = 2;
+  Settings.PURGEDAY = 30;
+  Settings.STARTWEEK = 2;
+  FormMain->ButtonCfg->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid argument to date encode"});
+  EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 5);
+}
+
+TEST_F(FormCfgSettingsTest, AMissingLanguageFileStopsTheOpeningBeforeTheNames) {
+  WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+  Settings.LANGUAGESELECTED = "Klingon";
+  Settings.TITLE = "not shown";
+  FormMain->ButtonCfg->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(Cfg->EditLanguage->Text(), "Klingon");
+  EXPECT_EQ(Cfg->EditSun->Text(), "Sunday");  // the boxes keep what they showed
+  EXPECT_EQ(Cfg->EditTitle->Text(), "");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "");  // the recurring entries were not read
+  EXPECT_EQ(RecurringEntries[0].Description, "");
+}
+
+TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithoutDoubleQuotes) {
+  WriteBytes(Path("calendars/default calendar.rcr"),
+             "\"1\",\"1\",\"New year\"\r\n\"7\", \"4\", \"Picnic\"\r\n\"May\",\"x\",\"Odd\"\r\n");
+  OpenWindow();
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 1, 0), "Month");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 2, 0), "Day");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 0), "Description");
+  EXPECT_EQ(Cfg->sgRecurring->RowCount(), 500);
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "New year");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 2, 2), "4");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 1, 3), "May");
+
+  // A double quote typed into a cell would break the file's fields.
+  Cfg->sgRecurring->SetCells(3, 2, "The \"big\" picnic");
+  Cfg->sgRecurring->MoveRow(3, 1);
+  // Rows after the first row without description are not written.
+  Cfg->sgRecurring->SetCells(1, 5, "9");
+  Cfg->sgRecurring->SetCells(3, 5, "Lost");
+  Cfg->ButtonOk->click();
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")),
+            "\"May\",\"x\",\"Odd\"\r\n\"1\",\"1\",\"New year\"\r\n\"7\",\"4\",\"The 'big' picnic\"\r\n");
+  EXPECT_EQ(RecurringEntries[2].Description, "The 'big' picnic");
+}
+
+TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOpening) {
+  OpenWindow();
+  Cfg->MemoHeader->setPlainText("typed\nhere");
+  EXPECT_EQ(HeaderSnippet, "typed\r\nhere");  // the memo is the snippet
+  Cfg->ButtonCancel->click();
+
+  // No file in the calendars folder: the snippet keeps its text.
+  OpenWindow();
+  EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "typed\nhere");
+  Cfg->ButtonCancel->click();
+
+  WriteBytes(Path("calendars/dayquill.header"), "<div>\nshared\r</div>");
+  OpenWindow();
+  EXPECT_EQ(HeaderSnippet, "<div>\r\nshared\r\n</div>");
+  EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "<div>\nshared\n</div>");
+  EXPECT_EQ(FooterSnippet, "");
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(ReadBytes(Path("dayquill.header")), "<div>\r\nshared\r\n</div>");
+  EXPECT_EQ(ReadBytes(Path("dayquill.footer")), "");
+}
+
+}  // namespace
