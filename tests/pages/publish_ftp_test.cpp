@@ -44,7 +44,7 @@ class PublishTest : public PageTest {
   void StartServer(const TFtpTestServer::TOptions& options) {
     server_.reset();
     server_ = std::make_unique<TFtpTestServer>(options);
-    ASSERT_TRUE(server_->Running());
+    ASSERT_TRUE(server_->Running()) << server_->Error();
     Settings.FTPPORT = server_->PortText();
   }
   TFtpTestServer& Server() { return *server_; }

@@ -24,7 +24,7 @@ class FtpClientTest : public TempFolderTest {
     TempFolderTest::SetUp();
     std::filesystem::create_directories(Path("root/cal"));
     server_ = std::make_unique<TFtpTestServer>(TFtpTestServer::TOptions{.Root = Path("root")});
-    ASSERT_TRUE(server_->Running());
+    ASSERT_TRUE(server_->Running()) << server_->Error();
     client.HostName = "127.0.0.1";
     client.Port = server_->PortText();
     client.UserName = server_->Options().User;
@@ -189,7 +189,7 @@ class FtpSilentServerTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     server_ = std::make_unique<TFtpTestServer>(TFtpTestServer::TOptions{.Root = "", .User = "", .Password = "", .Silent = true});
-    ASSERT_TRUE(server_->Running());
+    ASSERT_TRUE(server_->Running()) << server_->Error();
     client.HostName = "127.0.0.1";
     client.Port = server_->PortText();
     client.UserName = "quill";

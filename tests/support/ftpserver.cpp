@@ -1,9 +1,8 @@
 // Starts and stops the test FTP server.
 #include "tests/support/ftpserver.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -44,7 +43,7 @@ int ReadPortLine(int fd, std::chrono::milliseconds limit) {
 TFtpTestServer::TFtpTestServer(const TOptions& options) : options_(options) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quill-ftplog-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
-    ADD_FAILURE() << "cannot make the log folder";
+    error_ = "cannot make the log folder";
     return;
   }
   logFolder_ = pattern;
@@ -61,31 +60,35 @@ TFtpTestServer::TFtpTestServer(const TOptions& options) : options_(options) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int out[2];
-  if (::pipe(out) != 0) {
-    ADD_FAILURE() << "pipe";
+  // The server reads its standard input until it closes: when this process
+  // ends, however it ends, the server ends too.
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    error_ = "cannot make a pipe";
     return;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
   const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
   ::close(out[1]);
+  stdin_ = in[1];
   if (rc != 0) {
     pid_ = -1;
     ::close(out[0]);
-    ADD_FAILURE() << "cannot start " << args[1];
+    error_ = "cannot start " + args[1];
     return;
   }
   port_ = ReadPortLine(out[0], std::chrono::seconds(20));
   ::close(out[0]);
-  if (port_ == 0) ADD_FAILURE() << "the FTP server did not come up";
+  if (port_ == 0) error_ = "the FTP server did not come up";
 }
 
 TFtpTestServer::~TFtpTestServer() {
+  if (stdin_ >= 0) ::close(stdin_);
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     int status = 0;

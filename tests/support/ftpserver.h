@@ -15,13 +15,15 @@ class TFtpTestServer {
     bool Silent = false;  // accepts connections and never answers
   };
 
-  // Starts the server and waits until it listens; a failure fails the test.
+  // Starts the server and waits until it listens; Running() tells whether it
+  // does, Error() why not.
   explicit TFtpTestServer(const TOptions& options);
   ~TFtpTestServer();  // stops it
   TFtpTestServer(const TFtpTestServer&) = delete;
   TFtpTestServer& operator=(const TFtpTestServer&) = delete;
 
   bool Running() const { return pid_ > 0 && port_ > 0; }
+  const std::string& Error() const { return error_; }
   int Port() const { return port_; }
   std::string PortText() const { return std::to_string(port_); }
   const TOptions& Options() const { return options_; }
@@ -39,7 +41,9 @@ class TFtpTestServer {
   std::string logFolder_;
   std::string logPath_;
   pid_t pid_ = -1;
+  int stdin_ = -1;  // the server's standard input, open while it should run
   int port_ = 0;
+  std::string error_;
 };
 
 // A port on 127.0.0.1 that nothing listens on.

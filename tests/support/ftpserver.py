@@ -5,14 +5,16 @@ Prints "PORT <n>" on stdout once it listens on 127.0.0.1. Each line of the log
 file is "<session> <what>": "CONNECT", the command as received (the argument of
 PASS masked), "REPLY <reply>", "RECEIVED <real path>", "CLOSE".
 With --silent it accepts connections and never answers, for timeout tests.
+It ends when its standard input closes, so it never outlives the test.
 """
 
 import argparse
-import logging
 import itertools
+import logging
+import os
 import socket
 import sys
-import time
+import threading
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--root")
@@ -24,6 +26,14 @@ args = parser.parse_args()
 
 logging.basicConfig(level=logging.WARNING)
 # Names are bytes to the system: they reach the disk and the log unchanged.
+
+
+def exit_when_parent_goes():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
+threading.Thread(target=exit_when_parent_goes, daemon=True).start()
 log = open(args.log, "a", buffering=1, encoding="utf-8", errors="surrogateescape")
 
 
