@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@ namespace {
 
 // Records are read in blocks of many at once; the file is still consumed
 // record by record.
-constexpr std::size_t BlockSize = 64 * YearRecordSize;
+constexpr std::size_t BlockSize = 128 * YearRecordSize;
 
 constexpr std::size_t NotesOffset = 12;
 constexpr std::size_t NoteURLsOffset = 1022;
@@ -75,34 +76,32 @@ void TYearFile::Close() {
 
 bool TYearFile::Fill() {
   if (ended_ || fd_ < 0) return false;
-  buffer_.erase(0, pos_);
+  // The part of a record left at the end of the block moves to its front.
+  const std::size_t kept = end_ - pos_;
+  if (!buffer_) buffer_.reset(new char[BlockSize]);  // no need to clear it
+  if (kept > 0 && pos_ > 0) std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
   pos_ = 0;
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + BlockSize);
+  end_ = kept;
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_.data() + old, BlockSize);
+    n = ::read(fd_, buffer_.get() + end_, BlockSize - end_);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    const int err = errno;
-    buffer_.resize(old);
-    RaiseIoError(err, path_);
-  }
-  buffer_.resize(old + static_cast<std::size_t>(n));
+  if (n < 0) RaiseIoError(errno, path_);
+  end_ += static_cast<std::size_t>(n);
   if (n == 0) ended_ = true;
   return n > 0;
 }
 
 bool TYearFile::Eof() {
   if (fd_ < 0) throw EInOutError(103);  // file not open
-  return pos_ >= buffer_.size() && !Fill();
+  return pos_ >= end_ && !Fill();
 }
 
 void TYearFile::Read(TNoteRecord& record) {
   if (fd_ < 0) throw EInOutError(103);
-  while (buffer_.size() - pos_ < YearRecordSize) {
+  while (end_ - pos_ < YearRecordSize) {
     if (!Fill()) throw EInOutError(ioReadBeyondEnd);
   }
-  DecodeYearRecord(std::string_view(buffer_).substr(pos_, YearRecordSize), record);
+  DecodeYearRecord(std::string_view(buffer_.get() + pos_, YearRecordSize), record);
   pos_ += YearRecordSize;
 }

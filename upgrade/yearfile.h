@@ -4,6 +4,7 @@
 #include "data/notes.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,8 @@ class TYearFile {
   bool Fill();  // false at the physical end
   int fd_ = -1;
   std::string path_;
-  std::string buffer_;
-  std::size_t pos_ = 0;
+  std::unique_ptr<char[]> buffer_;  // one block, allocated at the first read
+  std::size_t pos_ = 0;             // the next record's first byte
+  std::size_t end_ = 0;             // the end of the bytes read
   bool ended_ = false;
 };
