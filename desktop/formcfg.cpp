@@ -175,6 +175,8 @@ TFormCfg::TFormCfg(QWidget* parent)
   resize(CreatedWidth, CreatedHeight);
   ConnectHandlers();
   FormCreate();
+  // A hidden window gets no resize event until it is first shown.
+  FormResize();
   hide();
 }
 
