@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateEdit>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,6 +44,7 @@ constexpr int CreatedWidth = 512;
 constexpr int CreatedHeight = 460;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
+constexpr int GridRowHeight = 20;
 
 constexpr const char* EnglishDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 constexpr const char* EnglishMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -106,6 +108,14 @@ void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* control, Q
   grid->addWidget(control, row, 1, 1, span);
 }
 
+// The pages hold many controls at the window's created size: tight spacing.
+void Compact(QWidget* page) {
+  for (QLayout* layout : page->findChildren<QLayout*>()) {
+    layout->setSpacing(3);
+    layout->setContentsMargins(6, 3, 6, 3);
+  }
+}
+
 // The buttons of radio groups take the focus one by one, in item order.
 std::vector<QWidget*> FocusWidgets(QWidget* control) {
   if (auto* group = qobject_cast<TRadioGroup*>(control)) {
@@ -150,6 +160,10 @@ void SetMemo(QPlainTextEdit* memo, const std::string& snippet) {
 TFormCfg::TFormCfg(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle("Configuration");
+  // Eight pages of controls at the created size: a point smaller than the desktop's.
+  QFont smaller = font();
+  if (smaller.pointSizeF() > 8) smaller.setPointSizeF(smaller.pointSizeF() - 1);
+  setFont(smaller);
   ButtonOk = NewButton("Ok", this);
   ButtonCancel = NewButton("Cancel", this);
   PageControlConfiguration = new QTabWidget(this);
@@ -170,6 +184,7 @@ TFormCfg::TFormCfg(QWidget* parent)
   PageControlConfiguration->addTab(TabSheetMeta, "Meta tags");
   PageControlConfiguration->addTab(TabSheetHTML, "Additional HTML");
   PageControlConfiguration->addTab(TabSheetRecurring, "Recurring");
+  for (int i = 0; i < PageControlConfiguration->count(); ++i) Compact(PageControlConfiguration->widget(i));
   // The first opening shows this page; later ones the page the user left.
   PageControlConfiguration->setCurrentWidget(TabSheetMeta);
   resize(CreatedWidth, CreatedHeight);
@@ -241,26 +256,39 @@ void TFormCfg::BuildOutputPage() {
   EditFTPPassword = NewEdit(128, gbFTP);
   EditFTPPassword->setEchoMode(QLineEdit::Password);
   EditFTPpath = NewEdit(128, gbFTP);
-  auto* ftp = new QGridLayout(gbFTP);
-  AddRow(ftp, 0, "Host user name", EditFTPUsername, gbFTP);
-  AddRow(ftp, 1, "Host name or IP address", EditFTPhost, gbFTP);
-  AddRow(ftp, 2, "Port", EditFTPport, gbFTP);
-  AddRow(ftp, 3, "Host password", EditFTPPassword, gbFTP);
-  AddRow(ftp, 4, "Remote upload path (128 characters maximum)", EditFTPpath, gbFTP);
+  auto* ftpFields = new QGridLayout;
+  AddRow(ftpFields, 0, "Host user name", EditFTPUsername, gbFTP);
+  ftpFields->addWidget(new QLabel("Host password", gbFTP), 0, 2);
+  ftpFields->addWidget(EditFTPPassword, 0, 3);
+  AddRow(ftpFields, 1, "Host name or IP address", EditFTPhost, gbFTP);
+  ftpFields->addWidget(new QLabel("Port", gbFTP), 1, 2);
+  ftpFields->addWidget(EditFTPport, 1, 3);
+  ftpFields->setColumnStretch(1, 1);
+  ftpFields->setColumnStretch(3, 1);
+  auto* remote = new QHBoxLayout;
+  remote->addWidget(new QLabel("Remote upload path (128 characters maximum)", gbFTP));
+  remote->addWidget(EditFTPpath, 1);
+  auto* ftp = new QVBoxLayout(gbFTP);
+  ftp->addLayout(ftpFields);
+  ftp->addLayout(remote);
 
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(EditPath, 1);
   pathRow->addWidget(ButtonBrowseHTMLOutput);
-  auto* leftColumn = new QVBoxLayout;
-  leftColumn->addWidget(rgStartyear);
-  leftColumn->addWidget(LabelSelectStart);
-  leftColumn->addWidget(DateTimePickerSelectStart);
-  leftColumn->addWidget(rgHTMLfilename);
-  leftColumn->addWidget(rgFilenameExtension);
-  leftColumn->addStretch(1);
+  rgFilenameExtension->SetColumns(2);
+  auto* first = new QVBoxLayout;
+  first->addWidget(rgStartyear);
+  first->addWidget(LabelSelectStart);
+  first->addWidget(DateTimePickerSelectStart);
+  first->addStretch(1);
+  auto* second = new QVBoxLayout;
+  second->addWidget(rgHTMLfilename);
+  second->addWidget(rgFilenameExtension);
+  second->addStretch(1);
   auto* choices = new QHBoxLayout;
-  choices->addLayout(leftColumn);
-  choices->addWidget(rgStartweek, 0);  // stretches with the page height
+  choices->addLayout(first, 1);
+  choices->addLayout(second, 1);
+  choices->addWidget(rgStartweek, 1);  // stretches with the page height
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(LabelHTMLoutputPath);
   layout->addLayout(pathRow);
@@ -400,10 +428,15 @@ void TFormCfg::BuildAppearancePage() {
   fields->addWidget(LabelFont, 2, 0);
   fields->addWidget(EditFont, 2, 1);
   fields->addWidget(ButtonFont, 2, 2);
-  AddRow(fields, 3, "Border width", SpinEditBorderWidth, page);
-  AddRow(fields, 4, "Width %", SpinEditWidth, page);
-  fields->addWidget(Label1, 5, 0);
-  fields->addWidget(cbNoteDivider, 5, 1);
+  fields->setColumnStretch(1, 1);
+  fields->setColumnMinimumWidth(1, 60);
+  auto* sizes = new QHBoxLayout;
+  sizes->addWidget(new QLabel("Border width", page));
+  sizes->addWidget(SpinEditBorderWidth, 1);
+  sizes->addWidget(new QLabel("Width %", page));
+  sizes->addWidget(SpinEditWidth, 1);
+  sizes->addWidget(Label1);
+  sizes->addWidget(cbNoteDivider, 1);
   auto* checks = new QVBoxLayout;
   for (QWidget* check : {static_cast<QWidget*>(cbLastUpdate), static_cast<QWidget*>(cbDisplayTitle),
                          static_cast<QWidget*>(cbBorderColor), static_cast<QWidget*>(cbColumnWidth),
@@ -411,9 +444,9 @@ void TFormCfg::BuildAppearancePage() {
     checks->addWidget(check);
   }
   auto* groups = new QHBoxLayout;
-  groups->addWidget(gbAlign);
-  groups->addWidget(rgYearLabel);
-  groups->addWidget(rgMonthLabel);
+  groups->addWidget(gbAlign, 2);
+  groups->addWidget(rgYearLabel, 1);
+  groups->addWidget(rgMonthLabel, 1);
   auto* middle = new QHBoxLayout;
   middle->addLayout(fields, 1);
   middle->addWidget(gbHeadingTags);
@@ -423,6 +456,7 @@ void TFormCfg::BuildAppearancePage() {
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(groups);
   layout->addLayout(middle);
+  layout->addLayout(sizes);
   layout->addLayout(bottom);
   layout->addStretch(1);
 }
@@ -438,7 +472,10 @@ void TFormCfg::BuildColorsPage() {
     auto* column = new QGridLayout;
     column->addWidget(bg, 0, 0);
     column->addWidget(fg, 0, 1);
-    column->addWidget(new QLabel(label, page), 1, 0, 1, 2, Qt::AlignHCenter);
+    auto* caption = new QLabel(label, page);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignHCenter);
+    column->addWidget(caption, 1, 0, 1, 2);
     row->addLayout(column);
   };
   auto* buttons = new QHBoxLayout;
@@ -522,6 +559,8 @@ void TFormCfg::BuildMetaPage() {
   sgKeywords->verticalHeader()->hide();
   sgKeywords->horizontalHeader()->setStretchLastSection(true);
   sgKeywords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  sgKeywords->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+  sgKeywords->verticalHeader()->setDefaultSectionSize(GridRowHeight);
   auto* keywords = new QVBoxLayout(gbKeywords);
   keywords->addWidget(sgKeywords);
 
@@ -571,6 +610,8 @@ void TFormCfg::BuildRecurringPage() {
   sgRecurring = new TStringGrid(4, RecurringRows, TabSheetRecurring);
   sgRecurring->setToolTip("Drag grey column on left to rearrange entries");
   sgRecurring->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  sgRecurring->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+  sgRecurring->verticalHeader()->setDefaultSectionSize(GridRowHeight);
   auto* layout = new QVBoxLayout(TabSheetRecurring);
   layout->addWidget(sgRecurring);  // docked to the bottom, filling the page
 }
