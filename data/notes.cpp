@@ -7,8 +7,10 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -17,8 +19,11 @@ constexpr int FieldCount = 25;
 constexpr char Quote = '"';
 const char* const TableFullMessage = "Maximum entries exceeded. Purge old entries.";
 
-// Room for a line whose texts are all full (about 2.2 KB).
-constexpr std::size_t FullLineSize = 2304;
+// The longest line a record gives: three numbers of up to 11 characters, the
+// 22 texts at their widths, 50 double quotes and 24 commas.
+constexpr std::size_t MaxLineSize =
+    3 * 11 + 2 * NotesPerDate * TFixedText<100>::Capacity + TFixedText<100>::Capacity + TFixedText<25>::Capacity +
+    2 * FieldCount + (FieldCount - 1);
 
 void ClearTexts(TNoteRecord& record) {
   for (auto& text : record.Notes) text.Clear();
@@ -28,8 +33,8 @@ void ClearTexts(TNoteRecord& record) {
 }
 
 // Field 4 to 25 of a line (index 3 to 24) gets text, cut to the field's width.
-// Each field is read from one run of characters into an emptied text, so
-// assigning the run cuts exactly as appending its characters one by one would.
+// A field is one run of characters, so assigning the run cuts exactly as
+// appending its characters one by one to an emptied text would.
 void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   if (index < 3 + NotesPerDate) {
     record.Notes[index - 3] = text;
@@ -42,67 +47,76 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   }
 }
 
-// Reads one line into record, which keeps its date where a date field is
-// empty. A character belongs to field k after the (2k-1)th double quote and
-// before the next one; everything else is skipped.
+const char* FindQuote(const char* p, const char* end) {
+  return static_cast<const char*>(std::memchr(p, Quote, static_cast<std::size_t>(end - p)));
+}
+
+// Reads one line into record: all 22 texts are set (those the line lacks
+// empty), and the date keeps its value where a date field is empty. A
+// character belongs to field k after the (2k-1)th double quote and before the
+// next one; everything else is skipped.
 void ParseNoteLine(std::string_view line, TNoteRecord& record) {
-  ClearTexts(record);
   std::string_view dates[3];
   const char* p = line.data();
   const char* const end = p + line.size();
-  for (int index = 0; index < FieldCount; ++index) {
-    const char* open = static_cast<const char*>(std::memchr(p, Quote, static_cast<std::size_t>(end - p)));
+  int index = 0;
+  while (index < FieldCount) {
+    // In the written form the next field opens right after a comma.
+    const char* open = end - p >= 2 && p[0] == ',' && p[1] == Quote ? p + 1 : FindQuote(p, end);
     if (open == nullptr) break;
     ++open;
-    const char* close = static_cast<const char*>(std::memchr(open, Quote, static_cast<std::size_t>(end - open)));
-    const char* const fieldEnd = close != nullptr ? close : end;
-    const std::string_view text(open, static_cast<std::size_t>(fieldEnd - open));
+    const char* close = FindQuote(open, end);
+    const std::string_view text(open, static_cast<std::size_t>((close != nullptr ? close : end) - open));
     if (index < 3) {
       dates[index] = text;
     } else {
       SetTextField(record, index, text);
     }
+    ++index;
     if (close == nullptr) break;
     p = close + 1;
   }
+  for (index = std::max(index, 3); index < FieldCount; ++index) SetTextField(record, index, {});
   if (!dates[0].empty()) record.Month = StrToInt(dates[0]);
   if (!dates[1].empty()) record.Day = StrToInt(dates[1]);
   if (!dates[2].empty()) record.Year = StrToInt(dates[2]);
 }
 
-void AppendNumberField(std::string& out, int32_t value) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out += Quote;
-  out.append(digits, result.ptr);
-  out += Quote;
+char* PutNumberField(char* out, int32_t value) {
+  *out++ = Quote;
+  out = std::to_chars(out, out + 11, value).ptr;
+  *out++ = Quote;
+  return out;
 }
 
 // A double quote inside a text would shift the fields of its line when read
 // back, so it is written as an apostrophe.
-void AppendTextField(std::string& out, std::string_view text) {
-  out += ',';
-  out += Quote;
-  const std::size_t start = out.size();
-  out.append(text);
-  if (std::memchr(text.data(), Quote, text.size()) != nullptr) {
-    for (std::size_t i = start; i < out.size(); ++i) {
+char* PutTextField(char* out, std::string_view text) {
+  *out++ = ',';
+  *out++ = Quote;
+  std::memcpy(out, text.data(), text.size());
+  if (std::memchr(out, Quote, text.size()) != nullptr) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
       if (out[i] == Quote) out[i] = '\'';
     }
   }
-  out += Quote;
+  out += text.size();
+  *out++ = Quote;
+  return out;
 }
 
-void AppendNoteLine(std::string& out, const TNoteRecord& record) {
-  AppendNumberField(out, record.Month);
-  out += ',';
-  AppendNumberField(out, record.Day);
-  out += ',';
-  AppendNumberField(out, record.Year);
-  for (const auto& text : record.Notes) AppendTextField(out, text);
-  for (const auto& text : record.NoteURLs) AppendTextField(out, text);
-  AppendTextField(out, record.DateURL);
-  AppendTextField(out, record.DateImage);
+// Writes the line of record (at most MaxLineSize characters, no line end) at
+// out and returns its end.
+char* PutNoteLine(char* out, const TNoteRecord& record) {
+  out = PutNumberField(out, record.Month);
+  *out++ = ',';
+  out = PutNumberField(out, record.Day);
+  *out++ = ',';
+  out = PutNumberField(out, record.Year);
+  for (const auto& text : record.Notes) out = PutTextField(out, text);
+  for (const auto& text : record.NoteURLs) out = PutTextField(out, text);
+  out = PutTextField(out, record.DateURL);
+  return PutTextField(out, record.DateImage);
 }
 
 bool HoldsDate(const TNoteRecord& record, int32_t month, int32_t day, int32_t year) {
@@ -117,14 +131,22 @@ bool IsBefore(const TNoteRecord& record, int64_t year, int64_t month, int64_t da
 }
 
 void WriteNotesFile() {
+  // The lines are put into one buffer and handed to the writer in pieces of
+  // about 64 KB, which keeps the store close to the cost of a plain write.
+  constexpr std::size_t PieceSize = 65536;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(PieceSize + MaxLineSize + 2);
   TTextWriter writer(OsPath(NotesFile), TTextWriter::TMode::SafeRewrite);
-  std::string line;
-  line.reserve(FullLineSize);
+  char* end = buffer.get();
   for (const TNoteRecord& record : NoteTable) {
-    line.clear();
-    AppendNoteLine(line, record);
-    writer.WriteLine(line);
+    end = PutNoteLine(end, record);
+    *end++ = '\r';
+    *end++ = '\n';
+    if (static_cast<std::size_t>(end - buffer.get()) >= PieceSize) {
+      writer.Write(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())));
+      end = buffer.get();
+    }
   }
+  writer.Write(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())));
   writer.Close();
 }
 
@@ -138,30 +160,52 @@ void EmptyRecord(TNoteRecord& record) {
 }
 
 std::string NoteLine(const TNoteRecord& record) {
-  std::string line;
-  line.reserve(FullLineSize);
-  AppendNoteLine(line, record);
+  std::string line(MaxLineSize, '\0');
+  line.resize(static_cast<std::size_t>(PutNoteLine(line.data(), record) - line.data()));
   return line;
 }
 
 void LoadNotes() {
-  for (TNoteRecord& slot : NoteTable) EmptyRecord(slot);
-  TTextReader reader(OsPath(NotesFile));
-  std::string line;
-  line.reserve(FullLineSize);
-  std::size_t n = 0;
-  while (reader.ReadLine(line)) {
-    ParseNoteLine(line, CurrentNote);
-    if (n < NoteTable.size()) {
-      NoteTable[n] = CurrentNote;
-    } else {
-      // Lines past the table (a converted year appended to a full file) are
-      // not stored; the user is told of each and reading goes on.
-      ShowMessage(TableFullMessage);
+  // CurrentNote is the load's line buffer: each line starts from the date of
+  // the line before. Lines are parsed straight into their slots, which
+  // overwrites every field, so only the slots after the last line need
+  // emptying; CurrentNote gets the last line at the end.
+  std::size_t filled = 0;
+  try {
+    TTextReader reader(OsPath(NotesFile));
+    std::string line;
+    line.reserve(MaxLineSize);
+    const TNoteRecord* previous = &CurrentNote;
+    while (reader.ReadLine(line)) {
+      const bool stored = filled < NoteTable.size();
+      TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
+      if (&record != previous) {
+        record.Month = previous->Month;
+        record.Day = previous->Day;
+        record.Year = previous->Year;
+        previous = &record;
+      }
+      try {
+        ParseNoteLine(line, record);
+      } catch (...) {
+        if (stored) CurrentNote = record;  // the slot itself is emptied below
+        throw;
+      }
+      if (stored) {
+        ++filled;
+      } else {
+        // Lines past the table (a converted year appended to a full file) are
+        // not stored; the user is told of each and reading goes on.
+        ShowMessage(TableFullMessage);
+      }
     }
-    ++n;
+    reader.Close();
+    if (previous != &CurrentNote) CurrentNote = *previous;
+  } catch (...) {
+    for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
+    throw;
   }
-  reader.Close();
+  for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
 }
 
 void FindDateRecord(int32_t month, int32_t day, int32_t year) {
