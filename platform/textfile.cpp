@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,8 +91,10 @@ bool TTextReader::ReadLine(std::string& line) {
     if (pos_ >= buffer_.size() && !Fill()) return true;  // last line without a line end
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + buffer_.size();
-    const char* p = begin;
-    while (p < end && *p != '\r' && *p != CtrlZ) ++p;
+    // The line runs to the first CR, or to a Ctrl-Z before it.
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
+    const char* p = cr != nullptr ? cr : end;
+    if (const void* z = std::memchr(begin, CtrlZ, static_cast<std::size_t>(p - begin))) p = static_cast<const char*>(z);
     line.append(begin, p);
     pos_ += static_cast<std::size_t>(p - begin);
     if (p == end) continue;
