@@ -255,6 +255,7 @@ void TFormCfg::BuildOutputPage() {
   EditFTPport->SetText("21");
   EditFTPPassword = NewEdit(128, gbFTP);
   EditFTPPassword->setEchoMode(QLineEdit::Password);
+  EditFTPPassword->setStyleSheet("lineedit-password-character: 42");  // "*"
   EditFTPpath = NewEdit(128, gbFTP);
   auto* ftpFields = new QGridLayout;
   AddRow(ftpFields, 0, "Host user name", EditFTPUsername, gbFTP);
@@ -535,6 +536,30 @@ void TFormCfg::BuildColorsPage() {
   for (int k = 0; k < 5; ++k) month->addWidget(PanelDates[static_cast<std::size_t>(4 + k)], 3, k);
   month->addWidget(PanelBlanks[3], 3, 5);
   month->addWidget(PanelBlanks[4], 3, 6);
+  PanelSun = PanelDays[0];
+  PanelMon = PanelDays[1];
+  PanelTue = PanelDays[2];
+  PanelWed = PanelDays[3];
+  PanelThu = PanelDays[4];
+  PanelFri = PanelDays[5];
+  PanelSat = PanelDays[6];
+  PanelBlank1 = PanelBlanks[0];
+  PanelBlank2 = PanelBlanks[1];
+  PanelBlank3 = PanelBlanks[2];
+  PanelBlank4 = PanelBlanks[3];
+  PanelBlank5 = PanelBlanks[4];
+  PanelDate1 = PanelDates[0];
+  PanelDate2 = PanelDates[1];
+  PanelDate3 = PanelDates[2];
+  PanelDate4 = PanelDates[3];
+  PanelDate5 = PanelDates[4];
+  PanelDate6 = PanelDates[5];
+  PanelDate7 = PanelDates[6];
+  PanelDate8 = PanelDates[7];
+  PanelDate9 = PanelDates[8];
+  LabelNote1 = LabelNotes[0];
+  LabelNote2 = LabelNotes[1];
+  LabelNote3 = LabelNotes[2];
   auto* body = new QVBoxLayout(PanelMain);
   body->addWidget(LabelMainFG);
   body->addWidget(PanelBorder);

@@ -164,10 +164,35 @@ class TFormCfg : public QWidget {
   QLabel* LabelMainFG;
   QFrame* PanelBorder;
   QLabel* PanelMonth;
-  std::array<QLabel*, 7> PanelDays{};    // PanelSun to PanelSat
-  std::array<QLabel*, 5> PanelBlanks{};  // PanelBlank1 to PanelBlank5
-  std::array<QLabel*, 9> PanelDates{};   // PanelDate1 to PanelDate9
-  std::array<QLabel*, 3> LabelNotes{};   // LabelNote1 to LabelNote3
+  QLabel* PanelSun;
+  QLabel* PanelMon;
+  QLabel* PanelTue;
+  QLabel* PanelWed;
+  QLabel* PanelThu;
+  QLabel* PanelFri;
+  QLabel* PanelSat;
+  QLabel* PanelBlank1;
+  QLabel* PanelBlank2;
+  QLabel* PanelBlank3;
+  QLabel* PanelBlank4;
+  QLabel* PanelBlank5;
+  QLabel* PanelDate1;
+  QLabel* PanelDate2;
+  QLabel* PanelDate3;
+  QLabel* PanelDate4;
+  QLabel* PanelDate5;
+  QLabel* PanelDate6;
+  QLabel* PanelDate7;
+  QLabel* PanelDate8;
+  QLabel* PanelDate9;
+  QLabel* LabelNote1;  // on PanelDate3
+  QLabel* LabelNote2;  // on PanelDate6
+  QLabel* LabelNote3;  // on PanelDate8
+  // The same previews by number.
+  std::array<QLabel*, 7> PanelDays{};
+  std::array<QLabel*, 5> PanelBlanks{};
+  std::array<QLabel*, 9> PanelDates{};
+  std::array<QLabel*, 3> LabelNotes{};
 
   // "Meta tags"
   TEdit* EditTitle;

@@ -121,10 +121,10 @@ void TFormCfg::ButtonDeleteCalendarClick() {
 }
 
 std::array<QLabel*, 6> TFormCfg::PlainDatePanels() const {
-  return {PanelDates[0], PanelDates[1], PanelDates[3], PanelDates[4], PanelDates[6], PanelDates[8]};
+  return {PanelDate1, PanelDate2, PanelDate4, PanelDate5, PanelDate7, PanelDate9};
 }
 
-std::array<QLabel*, 3> TFormCfg::NoteDatePanels() const { return {PanelDates[2], PanelDates[5], PanelDates[7]}; }
+std::array<QLabel*, 3> TFormCfg::NoteDatePanels() const { return {PanelDate3, PanelDate6, PanelDate8}; }
 
 void TFormCfg::PaintPreviews() {
   const TCalendarSettings& s = Settings;

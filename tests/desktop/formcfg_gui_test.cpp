@@ -47,7 +47,7 @@ class FormCfgSettingsTest : public FormCfgTest {
     s.FTPUSER = "anna";
     s.FTPHOST = "ftp.example.org";
     s.FTPPORT = "2121";
-    s.FTPPASSWORD = "";
+    s.FTPPASSWORD = "pw";
     s.FTPREMOTEDIR = "/www/cal/";
     s.LANGUAGESELECTED = "Deutsch";
     s.LANGUAGEOPTIONS = 2;
@@ -109,7 +109,8 @@ TEST_F(FormCfgSettingsTest, OpeningFillsEveryControlFromSettings) {
       {"EditFTPUsername", [&] { return Cfg->EditFTPUsername->Text(); }, "anna"},
       {"EditFTPhost", [&] { return Cfg->EditFTPhost->Text(); }, "ftp.example.org"},
       {"EditFTPport", [&] { return Cfg->EditFTPport->Text(); }, "2121"},
-      {"EditFTPPassword", [&] { return Cfg->EditFTPPassword->Text(); }, ""},
+      {"EditFTPPassword", [&] { return Cfg->EditFTPPassword->Text(); }, "pw"},
+      {"EditFTPPassword shown", [&] { return FromQt(Cfg->EditFTPPassword->displayText()); }, "**"},
       {"EditFTPpath", [&] { return Cfg->EditFTPpath->Text(); }, "/www/cal/"},
       {"EditLanguage", [&] { return Cfg->EditLanguage->Text(); }, "Deutsch"},
       {"rgLanguage", [&] { return Item(Cfg->rgLanguage); }, "2"},
