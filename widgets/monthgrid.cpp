@@ -106,18 +106,24 @@ void TCalendar::paintEvent(QPaintEvent*) {
   }
 }
 
-void TCalendar::mousePressEvent(QMouseEvent* event) {
+void TCalendar::SelectAt(const QPoint& point) {
   int row = 0, column = 0;
-  if (event->button() == Qt::LeftButton && CellAt(event->position().toPoint(), row, column)) {
-    const int32_t day = layout_.Days[row][column];
-    if (day != 0) SetDate(year_, month_, day);
-  }
+  if (!CellAt(point, row, column)) return;
+  const int32_t day = layout_.Days[row][column];
+  if (day != 0) SetDate(year_, month_, day);
+}
+
+void TCalendar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) SelectAt(event->position().toPoint());
   QWidget::mousePressEvent(event);
 }
 
 void TCalendar::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
   event->accept();
+  // The double click opens the day it is on, also when its first press
+  // reached the grid as part of an earlier click.
+  SelectAt(event->position().toPoint());
   emit DblClick();
 }
 

@@ -50,6 +50,8 @@ class TCalendar : public QWidget {
   int HeaderHeight() const;
   // The week row and column under a point; false outside the week rows.
   bool CellAt(const QPoint& point, int& row, int& column) const;
+  // Makes the day under point the date; an empty cell or the header changes nothing.
+  void SelectAt(const QPoint& point);
   void Relayout();
 
   int32_t year_;
