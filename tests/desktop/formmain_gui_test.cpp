@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string NoteLine(int month, int day, int year) {
-  std::string line = "\"" + std::to_string(month) + "\",\"" + std::to_string(day) + "\",\"" + std::to_string(year) + "\"";
-  for (int k = 0; k < 22; ++k) line += ",\"\"";
-  return line + "\r\n";
-}
-
 class MainWindowTest : public DayquillTest {
  protected:
   // A calendar of its own: notes file with used slots, settings lines (pages go
@@ -37,6 +31,14 @@ class MainWindowTest : public DayquillTest {
     WriteBytes(Path("calendars/" + name), notes);
     WriteBytes(Path("calendars/" + name + ".cfg"), "HTMLPATH=" + Folder() + "\r\n" + settings);
     WriteBytes(Path("calendars/" + name + ".rcr"), "");
+  }
+  // Started on a calendar whose five FTP settings name a server on this machine.
+  void StartOnSite(int port) {
+    MakeCalendar("site", 0,
+                 "FTPHOST=127.0.0.1\r\nFTPPORT=" + std::to_string(port) +
+                     "\r\nFTPUSER=quill\r\nFTPPASSWORD=secret\r\nFTPREMOTEDIR=/\r\n");
+    Start();
+    ChooseCalendar(IndexOf("site"));
   }
   std::string Label() const { return FormMain->LabelDate->text().toStdString(); }
   std::string Caption() const { return FormMain->windowTitle().toStdString(); }
@@ -217,11 +219,7 @@ class SilentServer {
 
 TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
   SilentServer server;
-  MakeCalendar("site", 0,
-               "FTPHOST=127.0.0.1\r\nFTPPORT=" + std::to_string(server.Port()) +
-                   "\r\nFTPUSER=quill\r\nFTPPASSWORD=secret\r\nFTPREMOTEDIR=/\r\n");
-  Start();
-  ChooseCalendar(IndexOf("site"));
+  StartOnSite(server.Port());
   FormMain->FtpClient1->Timeout = 2;
 
   bool checked = false;
@@ -251,11 +249,7 @@ TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
 
 TEST_F(MainWindowTest, ClosingTheWindowWhilePublishingWaitsEndsTheWaitAtOnce) {
   SilentServer server;
-  MakeCalendar("site", 0,
-               "FTPHOST=127.0.0.1\r\nFTPPORT=" + std::to_string(server.Port()) +
-                   "\r\nFTPUSER=quill\r\nFTPPASSWORD=secret\r\nFTPREMOTEDIR=/\r\n");
-  Start();
-  ChooseCalendar(IndexOf("site"));
+  StartOnSite(server.Port());
   FormMain->FtpClient1->Timeout = 30;
   QTimer::singleShot(300, [] { FormMain->close(); });
   QElapsedTimer clock;

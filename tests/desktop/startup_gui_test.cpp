@@ -39,13 +39,6 @@ std::string DefaultSettingsFile(const std::string& folder) {
   return bytes;
 }
 
-// A notes file line of a used slot.
-std::string NoteLine(int month, int day, int year) {
-  std::string line = "\"" + std::to_string(month) + "\",\"" + std::to_string(day) + "\",\"" + std::to_string(year) + "\"";
-  for (int k = 0; k < 22; ++k) line += ",\"\"";
-  return line + "\r\n";
-}
-
 class StartupTest : public DayquillTest {};
 
 TEST_F(StartupTest, AFirstStartMakesTheDefaultCalendarAndASecondStartChangesNoFile) {
