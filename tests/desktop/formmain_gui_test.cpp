@@ -47,6 +47,21 @@ class MainWindowTest : public DayquillTest {
   }
 };
 
+TEST_F(MainWindowTest, TheKeyboardFocusRunsThroughTheElevenControlsInOrder) {
+  Start();
+  const std::vector<QWidget*> order = {FormMain->ButtonAbout, FormMain->ButtonCfg,   FormMain->ButtonWrite,
+                                       FormMain->ButtonPublish, FormMain->ButtonHelp, FormMain->cbSelectCalendar,
+                                       FormMain->ButtonPurge, FormMain->ButtonExit,  FormMain->ButtonPrev,
+                                       FormMain->ButtonNext,  FormMain->Calendar1};
+  std::vector<QWidget*> chain;
+  QWidget* widget = FormMain->ButtonAbout;
+  do {
+    if (std::find(order.begin(), order.end(), widget) != order.end()) chain.push_back(widget);
+    widget = widget->nextInFocusChain();
+  } while (widget != FormMain->ButtonAbout && chain.size() < order.size());
+  EXPECT_EQ(chain, order);
+}
+
 TEST_F(MainWindowTest, TheDateLabelNamesTheGridsDate) {
   Start();
   const struct {
