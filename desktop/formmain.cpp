@@ -44,7 +44,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 TFormMain* FormMain = nullptr;
 
