@@ -56,11 +56,11 @@ std::vector<TPage> Pages() {
 
 // What the user reads about a failed step: the server's refusal when it gave
 // one, else the client's reason.
-std::string FailureText(const std::string& step, const TFtpClient& client) {
+std::string FailureText(const std::string& host, const std::string& step, const TFtpClient& client) {
   const std::string& reply = client.LastReply();
   const bool refused = !reply.empty() && (reply[0] == '4' || reply[0] == '5');
   std::string detail = refused || client.ErrorText().empty() ? reply : client.ErrorText();
-  return "Publishing to " + Settings.FTPHOST + " failed when " + step + ": " + detail;
+  return "Publishing to " + host + " failed when " + step + ": " + detail;
 }
 
 }  // namespace
@@ -73,26 +73,34 @@ void PublishRun(TFtpClient& FtpClient1) {
     return;
   }
   WriteRun();
+  // The client lets other commands run while it waits, and a calendar switch
+  // or the configuration's OK may then change Settings and the names: the
+  // pages, their remote folder and the host are those of the run just made.
+  const std::vector<TPage> pages = Pages();
+  const std::string host = Settings.FTPHOST;
+  const std::string remoteDir = Settings.FTPREMOTEDIR;
 
-  FtpClient1.HostName = Settings.FTPHOST;
+  FtpClient1.HostName = host;
   FtpClient1.Port = Settings.FTPPORT;
   FtpClient1.UserName = Settings.FTPUSER;
   FtpClient1.PassWord = Settings.FTPPASSWORD;
-  FtpClient1.HostDirName = Settings.FTPREMOTEDIR;
+  FtpClient1.HostDirName = remoteDir;
   FtpClient1.Binary = true;
   FtpClient1.Passive = false;
   FtpClient1.DisplayFileFlag = true;
 
   std::string failure;  // the first failed step
-  if (!FtpClient1.Connect()) failure = FailureText("connecting", FtpClient1);
+  if (!FtpClient1.Connect()) failure = FailureText(host, "connecting", FtpClient1);
   // Every page is tried, whatever failed before.
-  for (const TPage& page : Pages()) {
-    FtpClient1.HostFileName = Settings.FTPREMOTEDIR + page.Link;
+  for (const TPage& page : pages) {
+    FtpClient1.HostFileName = remoteDir + page.Link;
     FtpClient1.LocalFileName = OsPath(page.LocalPath);
-    if (!FtpClient1.Put() && failure.empty()) failure = FailureText("sending " + FtpClient1.HostFileName, FtpClient1);
+    if (!FtpClient1.Put() && failure.empty()) {
+      failure = FailureText(host, "sending " + FtpClient1.HostFileName, FtpClient1);
+    }
   }
   FtpClient1.Quit();
-  ShowMessage(failure.empty() ? "Calendar files sent to " + Settings.FTPHOST : failure);
+  ShowMessage(failure.empty() ? "Calendar files sent to " + host : failure);
 }
 
 void PublishRun() {

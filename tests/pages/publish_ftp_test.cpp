@@ -250,6 +250,28 @@ TEST_F(PublishTest, PressedAgainWhileUploadingDoesNothing) {
   EXPECT_EQ(Server().Commands("STOR").size(), 14u);
 }
 
+// The client lets other commands run while it waits: a calendar switch then
+// must not send the rest of the run's pages elsewhere or under other names.
+TEST_F(PublishTest, SettingsChangedWhileWaitingDoNotRedirectTheUpload) {
+  FtpPumpHook = [] {
+    Settings.FTPHOST = "other.example";
+    Settings.FTPREMOTEDIR = "/other/";
+    Settings.HTMLFILENAME = 2;
+    Settings.FILEEXTENSION = ".htm";
+    MonthNames[0] = "Januar";
+  };
+  Publish();
+  FtpPumpHook = nullptr;
+  EXPECT_EQ(Messages, std::vector<std::string>{"Calendar files sent to 127.0.0.1"});
+  std::vector<std::string> stored;
+  for (const std::string& name : Names("/cal/", "", ".html", [](int k) {
+         return std::string(EnglishMonthNames[static_cast<std::size_t>(k - 1)]);
+       })) {
+    stored.push_back("STOR " + name);
+  }
+  EXPECT_EQ(Server().Commands("STOR"), stored);
+}
+
 TEST_F(PublishTest, PasswordIsWrittenNowhere) {
   const std::string password = Settings.FTPPASSWORD;
   Publish();
