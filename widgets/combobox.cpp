@@ -3,9 +3,27 @@
 
 #include "widgets/latin1.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
+
+// The box's edit line. Enter ends nothing here: the box would look the text up
+// in its list and report a choice, though the user changed no text.
+class TComboLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->ignore();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+
 bool SortsBefore(const QString& a, const QString& b) {
   const int folded = QString::compare(a, b, Qt::CaseInsensitive);
   return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
@@ -13,7 +31,7 @@ bool SortsBefore(const QString& a, const QString& b) {
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
+  setLineEdit(new TComboLineEdit(this));  // editable
   // The text is what the user typed: no completion, and Enter adds no item.
   setCompleter(nullptr);
   setInsertPolicy(QComboBox::NoInsert);

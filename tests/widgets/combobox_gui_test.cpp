@@ -56,3 +56,41 @@ TEST(ComboBox, EachKeystrokeAndEachListChoiceIsAChangeButAProgramTextIsNot) {
   ChooseFromList(box, 1);
   EXPECT_EQ(texts.size(), 5u);
 }
+
+// Enter and leaving the box end an edit; neither is a choice from the list, so
+// neither changes the text nor reports a change, whatever item the text names.
+TEST(ComboBox, EnterAndLeavingTheBoxAreNoChange) {
+  QWidget window;
+  auto* box = new TComboBox(&window);
+  auto* other = new QLineEdit(&window);
+  other->move(0, 40);
+  box->SetSorted(true);
+  box->AddItem("default calendar");
+  box->AddItem("work");
+  box->SetText("default calendar");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::vector<std::string> texts;
+  QObject::connect(box, &TComboBox::Change, [&] { texts.push_back(box->Text()); });
+
+  const struct {
+    const char* typed;
+    Qt::Key key;
+  } cases[] = {{"work", Qt::Key_Return}, {"WORK", Qt::Key_Enter}, {"Work", Qt::Key_Tab}, {"default calendar", Qt::Key_Return}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, c.typed);
+    texts.clear();
+    if (c.key == Qt::Key_Tab) {
+      other->setFocus();
+    } else {
+      QTest::keyClick(box, c.key);
+      QTest::keyClick(box->lineEdit(), c.key);
+    }
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(box->Text(), c.typed);
+    EXPECT_EQ(box->Items().size(), 2u);
+  }
+}
