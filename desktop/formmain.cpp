@@ -342,6 +342,13 @@ void TFormMain::ButtonExitClick() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // While the note editor, the purge window or the about box is shown the
+  // window takes no input, its close box included: the entry being edited is
+  // not lost.
+  if (!isEnabled()) {
+    event->ignore();
+    return;
+  }
   // An upload that is waiting fails at once.
   FtpClient1->Abort();
   event->accept();

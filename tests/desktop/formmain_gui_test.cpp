@@ -4,6 +4,9 @@
 
 #include "data/hooks.h"
 #include "data/notes.h"
+#include "desktop/formabout.h"
+#include "desktop/formaddnote.h"
+#include "desktop/formpurge.h"
 #include "platform/ftp.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
@@ -271,6 +274,31 @@ TEST_F(MainWindowTest, ClosingTheWindowWhilePublishingWaitsEndsTheWaitAtOnce) {
   clock.start();
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(CountUsedSlots(), 0);
+}
+
+TEST_F(MainWindowTest, TheCloseBoxEndsNothingWhileAnotherWindowDisablesTheMainWindow) {
+  MakeCalendar("work", 3, "");
+  Start();
+  ChooseCalendar(IndexOf("work"));
+  const struct {
+    const char* window;
+    std::function<void()> open, close;
+  } cases[] = {
+      {"note editor", [] { FormMain->Calendar1DblClick(); }, [] { FormAddNote->ButtonCancel->click(); }},
+      {"purge window", [] { FormMain->ButtonPurge->click(); }, [] { FormPurge->ButtonDone->click(); }},
+      {"about box", [] { FormMain->ButtonAbout->click(); }, [] { FormAbout->ButtonOk->click(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    c.open();
+    ASSERT_FALSE(FormMain->isEnabled());
+    EXPECT_FALSE(FormMain->close());
+    EXPECT_TRUE(FormMain->isVisible());
+    EXPECT_EQ(CountUsedSlots(), 3);  // Exit releases the table
+    c.close();
+  }
+  EXPECT_TRUE(FormMain->close());
   EXPECT_EQ(CountUsedSlots(), 0);
 }
 
