@@ -293,6 +293,60 @@ TEST_F(SettingsTest, SaveOfCurrentSettingsReadsBackTheSame) {
   EXPECT_EQ(Settings, saved);
 }
 
+// Every key in file order with its width (texts) or its kind, written out
+// here from the table of keys: a field of the wrong width or the wrong number
+// type, or a key out of place, changes the line it is written back as.
+TEST_F(SettingsTest, EveryKeyKeepsItsWidthOrKind) {
+  enum : int { Choice = -1, Number = -2, Switch = -3 };
+  const struct {
+    const char* key;
+    int width;
+  } keys[] = {
+      {"NOTEPATH", 128}, {"PURGEYEAR", Number}, {"PURGEMONTH", Number}, {"PURGEDAY", Number},
+      {"HTMLPATH", 128}, {"STARTYEAR", Choice}, {"HTMLFILENAME", Choice}, {"FILEEXTENSION", 5},
+      {"STARTWEEK", Choice}, {"ADDYEAR", Switch}, {"ALLOWLINK", Switch}, {"SELECTEDSTARTMONTH", Number},
+      {"SELECTEDSTARTYEAR", Number}, {"FTPUSER", 128}, {"FTPHOST", 128}, {"FTPPORT", 5},
+      {"FTPPASSWORD", 128}, {"FTPREMOTEDIR", 128}, {"LANGUAGESELECTED", 30}, {"LANGUAGEOPTIONS", Choice},
+      {"ALIGNTABLE", Choice}, {"ALIGNDATE", Choice}, {"MONTHLINKS", Choice}, {"COLUMNWIDTH", Switch},
+      {"ROWHEIGHT", Switch}, {"YEARLABEL", Choice}, {"MONTHLABEL", Choice}, {"HEADINGTAGYEAR", 5},
+      {"HEADINGTAGMONTH", 5}, {"HEADINGTAGDAY", 5}, {"STYLESHEET", 128}, {"BORDER", 2},
+      {"WIDTH", 3}, {"BACKGROUNDIMAGE", 128}, {"FONTFACE", 35}, {"DISPLAYWEBPAGETITLE", Switch},
+      {"LASTUPDATE", Switch}, {"USEBORDERCOLOR", Switch}, {"NOTEDIVIDER", 8}, {"COLORMAINBG", 6},
+      {"COLORMAINFG", 6}, {"COLORMONTHNAMEBG", 6}, {"COLORMONTHNAMEFG", 6}, {"COLORDAYNAMEBG", 6},
+      {"COLORDAYNAMEFG", 6}, {"COLORBLANKCELLBG", 6}, {"COLORDATESBG", 6}, {"COLORDATESFG", 6},
+      {"COLORNOTESBG", 6}, {"COLORNOTESFG", 6}, {"COLORBORDER", 6}, {"TITLE", 128},
+      {"DESCRIPTION", 128}, {"REPLYTO", 128}, {"AUTHOR", 128}, {"ADDMONTHTOTITLE", Switch},
+      {"KEYWORDS", 255}, {"HTMLOPTION", Choice}, {"FOOTERFILE", 128}, {"HEADERFILE", 128},
+  };
+  static_assert(std::size(keys) == 60);
+  std::string text300;
+  while (text300.size() < 300) text300 += "0123456789abcdefghijklmnopqrstuvwxyz";
+  text300.resize(300);
+
+  // 70000 keeps 112 in 8 bits and 4464 in 16 bits.
+  std::string file;
+  for (const auto& k : keys) {
+    const std::string value = k.width > 0 ? text300 : k.width == Switch ? "TRUE" : "70000";
+    file += std::string(k.key) + "=" + value + "\r\n";
+  }
+  ASSERT_EQ(Load(file), "");
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), text300.substr(0, 128));
+  Settings.FTPPASSWORD = "";  // the password goes to the credential store, not into this file
+
+  SaveConfig(1, "calendars\\out.cfg");
+  const std::vector<std::string> lines = SplitCrLf(ReadBytes(Path("calendars/out.cfg")));
+  ASSERT_EQ(lines.size(), 61u);
+  EXPECT_EQ(lines[0], "NOTEPATH=" + text300.substr(0, 128));
+  EXPECT_EQ(lines[1], "NOTEPATH=calendars\\");
+  for (std::size_t i = 1; i < std::size(keys); ++i) {
+    const auto& k = keys[i];
+    SCOPED_TRACE(k.key);
+    std::string value = k.width == Choice ? "112" : k.width == Number ? "4464" : k.width == Switch ? "TRUE" : "";
+    if (k.width > 0 && std::string_view(k.key) != "FTPPASSWORD") value = text300.substr(0, static_cast<std::size_t>(k.width));
+    EXPECT_EQ(lines[i + 1], std::string(k.key) + "=" + value);
+  }
+}
+
 TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
   WriteBytes(Path("calendars/test.cfg"), "TITLE=old\r\n");
   struct {
