@@ -1,16 +1,19 @@
-// Rendering check: Dayquill's main window, note editor and about box drawn by
-// the real X11 platform plugin under Xvfb. Their pictures are kept in the
-// build folder for people to look at.
+// Rendering check: Dayquill's main window, note editor (with notes typed),
+// purge window and about box drawn by the real X11 platform plugin under Xvfb.
+// Their pictures are kept in the build folder for people to look at.
 #include "tests/desktop/dayquill_fixture.h"
 
 #include "desktop/formabout.h"
 #include "desktop/formaddnote.h"
+#include "desktop/formpurge.h"
+#include "widgets/stringgrid.h"
 #include "widgets/monthgrid.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -56,9 +59,22 @@ TEST_F(RenderTest, TheWindowsAreDrawnByTheX11Plugin) {
 
   QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, FormMain->Calendar1->CellRect(-1, 0).center());
   ASSERT_TRUE(FormAddNote->isVisible());
+  FormAddNote->sgNotes->SetCells(1, 1, "Spring concert, 8 pm, town hall (gjpqy)");
+  FormAddNote->sgNotes->SetCells(2, 1, "http://www.quillmont.example/concert.html");
+  FormAddNote->sgNotes->SetCells(1, 10, "Last note of the day");
+  FormAddNote->EditDateURL->setText("http://www.quillmont.example/march.html");
+  FormAddNote->EditDateImage->setText("star.gif");
+  FormAddNote->sgNotes->setCurrentCell(1, 0);
+  FormAddNote->sgNotes->editItem(FormAddNote->sgNotes->item(1, 0));
   const QImage editor = Grab(FormAddNote, "note-editor");
   EXPECT_GT(Colours(editor), 4u) << "the note editor is one flat colour";
   FormAddNote->ButtonCancel->click();
+
+  FormMain->ButtonPurge->click();
+  ASSERT_TRUE(FormPurge->isVisible());
+  const QImage purge = Grab(FormPurge, "purge-window");
+  EXPECT_GT(Colours(purge), 4u) << "the purge window is one flat colour";
+  FormPurge->ButtonDone->click();
 
   FormMain->ButtonAbout->click();
   ASSERT_TRUE(FormAbout->isVisible());
