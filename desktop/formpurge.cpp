@@ -23,8 +23,10 @@ TFormPurge::TFormPurge(QWidget* mainWindow) : QWidget(nullptr, Qt::Window), main
   LabelPercentage = new QLabel("Percentage of date entries used", this);
   LabelPurge = new QLabel("Purge entries before:", this);
   LabelPurgeDate = new QLabel("date", this);
-  Button1 = new QPushButton("Purge old entries", this);
+  // Done first: the focus order starts with it, so the window opens on Done,
+  // not on the button that purges.
   ButtonDone = new QPushButton("Done", this);
+  Button1 = new QPushButton("Purge old entries", this);
 
   auto* dateRow = new QHBoxLayout;
   dateRow->addWidget(LabelPurge);

@@ -9,12 +9,16 @@
 #include "desktop/formpurge.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
+#include "widgets/stringgrid.h"
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +145,82 @@ TEST_F(StartupTest, TheProgramFolderIsTheExecutablesPathUpToItsLastSeparator) {
   EXPECT_EQ(ProgramDirFromExecutable("/opt/quillmont/dayquill"), "/opt/quillmont/");
   EXPECT_EQ(ProgramDirFromExecutable("/opt/quillmont/"), "/opt/");
   EXPECT_EQ(ProgramDirFromExecutable("dayquill"), "");
+}
+
+// The widgets of list that take the keyboard focus, in the order of window's focus chain.
+std::vector<QWidget*> FocusChain(QWidget* window, const std::vector<QWidget*>& list) {
+  std::vector<QWidget*> chain;
+  QWidget* widget = window;
+  do {
+    widget = widget->nextInFocusChain();
+    if (std::find(list.begin(), list.end(), widget) != list.end()) chain.push_back(widget);
+  } while (widget != window);
+  return chain;
+}
+
+TEST_F(StartupTest, TheWindowsCarryTheirCaptionsHintsAndFocusOrders) {
+  Start();
+  const struct {
+    QWidget* control;
+    const char* caption;
+    const char* hint;
+  } texts[] = {
+      {FormMain->ButtonAbout, "About", "About the program"},
+      {FormMain->ButtonCfg, "Configure", "Set configuration options"},
+      {FormMain->ButtonWrite, "Write", "Write out .html files"},
+      {FormMain->ButtonPublish, "Publish", "Send calender to web server via FTP"},
+      {FormMain->ButtonHelp, "Help", "Program documentation via html"},
+      {FormMain->cbSelectCalendar, "default calendar", "Select calendar from list"},
+      {FormMain->ButtonPurge, "Purge", "Remove old calendar entries"},
+      {FormMain->ButtonExit, "Exit", "Terminate the program"},
+      {FormMain->ButtonPrev, "Previous month", "Display previous month"},
+      {FormMain->ButtonNext, "Next month", "Display next month"},
+      {FormMain->Calendar1, "", "DoubleClick on date to add note"},
+      {FormMain->GaugeUsage, "0%", "Percentage of available entries used"},
+      {FormAddNote->sgNotes, "", "Re-arrange the notes by dragging the grey box on left"},
+      {FormAddNote->LabelDateURL, "(optional) Enter a URL for this date.", ""},
+      {FormAddNote->LabelDateImage, "Image to be displayed in this date cell", ""},
+      {FormAddNote->ButtonOk, "Ok", ""},
+      {FormAddNote->ButtonCancel, "Cancel", ""},
+      {FormPurge->LabelPercentage, "Percentage of date entries used", ""},
+      {FormPurge->LabelPurge, "Purge entries before:", ""},
+      {FormPurge->LabelPurgeDate, "date", ""},
+      {FormPurge->Button1, "Purge old entries", ""},
+      {FormPurge->ButtonDone, "Done", ""},
+      {FormAbout->ButtonOk, "Ok", ""},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.caption);
+    QString caption;
+    if (auto* button = qobject_cast<QPushButton*>(t.control)) caption = button->text();
+    if (auto* label = qobject_cast<QLabel*>(t.control)) caption = label->text();
+    if (auto* box = qobject_cast<TComboBox*>(t.control)) caption = box->currentText();
+    if (auto* gauge = qobject_cast<TGauge*>(t.control)) caption = gauge->text();
+    EXPECT_EQ(caption.toStdString(), t.caption);
+    EXPECT_EQ(t.control->toolTip().toStdString(), t.hint);
+  }
+  EXPECT_EQ(FormMain->GaugeUsage->MinValue(), 0);
+  EXPECT_EQ(FormMain->GaugeUsage->MaxValue(), 1000);
+  EXPECT_EQ(FormAddNote->windowTitle().toStdString(), "Note editor");
+  EXPECT_EQ(FormPurge->windowTitle().toStdString(), "Purge old items");
+  EXPECT_EQ(FormAbout->windowTitle().toStdString(), "About Quillmont");
+
+  // Each focus order read from the window on, so its first control is the first to get the focus.
+  const std::vector<QWidget*> mainOrder = {
+      FormMain->ButtonAbout, FormMain->ButtonCfg,  FormMain->ButtonWrite, FormMain->ButtonPublish,
+      FormMain->ButtonHelp,  FormMain->cbSelectCalendar, FormMain->ButtonPurge, FormMain->ButtonExit,
+      FormMain->ButtonPrev,  FormMain->ButtonNext, FormMain->Calendar1};
+  EXPECT_EQ(FocusChain(FormMain, mainOrder), mainOrder);
+  // The editor's opening puts the focus into the grid; from Ok on its order runs round as given.
+  const std::vector<QWidget*> editorOrder = {FormAddNote->ButtonOk, FormAddNote->ButtonCancel, FormAddNote->sgNotes,
+                                             FormAddNote->EditDateURL, FormAddNote->EditDateImage};
+  std::vector<QWidget*> editorChain = FocusChain(FormAddNote, editorOrder);
+  ASSERT_EQ(editorChain.size(), editorOrder.size());
+  std::rotate(editorChain.begin(), std::find(editorChain.begin(), editorChain.end(), FormAddNote->ButtonOk),
+              editorChain.end());
+  EXPECT_EQ(editorChain, editorOrder);
+  const std::vector<QWidget*> purgeOrder = {FormPurge->ButtonDone, FormPurge->Button1};
+  EXPECT_EQ(FocusChain(FormPurge, purgeOrder), purgeOrder);
 }
 
 TEST_F(StartupTest, TheOtherWindowsOpenFromTheMainWindowAndDisableIt) {
