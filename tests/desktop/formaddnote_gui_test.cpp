@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -199,6 +200,34 @@ TEST_F(NoteEditorTest, CancelStoresNothingAndTheNextOpeningShowsTheStoredEntry) 
   EXPECT_EQ(Cell(1, 1), "note 1");
   EXPECT_EQ(Cell(2, 9), "http://links.example/9.html");
   EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
+}
+
+// A cell still being edited when the editor closes: its text must not reach the
+// next opening, nor be stored by that opening's OK.
+TEST_F(NoteEditorTest, ACellBeingEditedAtCancelLeavesNothingForTheNextOpening) {
+  NoteTable[0] = FullEntry(March5);
+  for (const bool byMouse : {true, false}) {
+    SCOPED_TRACE(byMouse ? "Cancel clicked" : "Cancel by its handler");
+    OpenOn(March5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->sgNotes->setCurrentCell(0, 0);
+    editor->sgNotes->editItem(editor->sgNotes->item(0, 0));
+    auto* cellEditor = editor->sgNotes->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(cellEditor, nullptr);
+    cellEditor->setText("typed and cancelled");
+    if (byMouse) {
+      QTest::mouseClick(editor->ButtonCancel, Qt::LeftButton);
+    } else {
+      editor->ButtonCancelClick();
+    }
+    ASSERT_FALSE(editor->isVisible());
+    EXPECT_EQ(NoteTable[0].Notes[0].str(), "note 1");
+
+    OpenOn(March5);
+    EXPECT_EQ(Cell(1, 1), "note 1");
+    editor->ButtonOk->click();
+    EXPECT_EQ(NoteTable[0].Notes[0].str(), "note 1");
+  }
 }
 
 TEST_F(NoteEditorTest, CannotBeMadeSmallerThan550By340AndSplitsItsWidthBetweenTheColumns) {
