@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -25,7 +26,14 @@ void Centre(QWidget* window, const QWidget* over) {
 }  // namespace
 
 void ShowOverMainWindow(QWidget* window, QWidget* mainWindow, const QWidget* centreOver) {
-  if (mainWindow) mainWindow->setEnabled(false);
+  if (mainWindow) {
+    mainWindow->setEnabled(false);
+    // Not a child of the main window, which would disable it too; the window
+    // manager still keeps it above the main window, so a click on the
+    // disabled main window cannot bury it.
+    window->winId();
+    if (QWindow* own = window->windowHandle()) own->setTransientParent(mainWindow->window()->windowHandle());
+  }
   Centre(window, centreOver);
   window->show();
   window->raise();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -244,6 +245,12 @@ TEST_F(StartupTest, TheOtherWindowsOpenFromTheMainWindowAndDisableIt) {
   EXPECT_FALSE(FormMain->isEnabled());
   FormAbout->ButtonOk->click();
   EXPECT_TRUE(FormMain->isEnabled());
+
+  // Each stays above the main window while it is shown.
+  for (QWidget* window : std::initializer_list<QWidget*>{FormAddNote, FormPurge, FormAbout}) {
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), FormMain->windowHandle());
+  }
 }
 
 }  // namespace
