@@ -25,11 +25,23 @@ constexpr int MinHeight = 340;
 constexpr int GridRows = NotesPerDate + 1;
 constexpr int RowHeight = 19;
 
-// A double quote would break the quoted fields of the notes file.
+// A double quote would break the quoted fields of the notes file, and a line
+// break (pasted text keeps its breaks) would end the entry's line: a break
+// becomes one blank, as HTML shows it anyway.
 std::string FromEditor(const QString& text) {
-  std::string bytes = FromQt(text);
-  std::replace(bytes.begin(), bytes.end(), '"', '\'');
-  return bytes;
+  const std::string bytes = FromQt(text);
+  std::string single;
+  single.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      single += ' ';
+    } else {
+      single += c == '"' ? '\'' : c;
+    }
+  }
+  return single;
 }
 
 }  // namespace

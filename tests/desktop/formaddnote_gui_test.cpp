@@ -165,6 +165,28 @@ TEST_F(NoteEditorTest, TextsAreCutToTheirWidthsAndDoubleQuotesBecomeApostrophes)
   EXPECT_EQ(NoteTable[0].DateImage.str(), "a-picture-name-of-thirty-");
 }
 
+// Pasted text keeps its line breaks in the boxes; the entry must stay one line of the notes file.
+TEST_F(NoteEditorTest, LineBreaksOfPastedTextBecomeBlanks) {
+  NoteTable[1] = FullEntry({3, 6, 2002});
+  OpenOn(March5);
+  editor->sgNotes->SetCells(1, 1, "first line\r\nsecond line");
+  editor->sgNotes->SetCells(2, 1, "http://links.example/\ra.html");
+  editor->sgNotes->SetCells(1, 2, "one\ntwo\n");
+  editor->EditDateURL->insert("day\r\n.html");
+  editor->EditDateImage->insert("star\n.gif");
+  editor->ButtonOk->click();
+  const TNoteRecord stored = NoteTable[0];
+  EXPECT_EQ(stored.Notes[0].str(), "first line second line");
+  EXPECT_EQ(stored.NoteURLs[0].str(), "http://links.example/ a.html");
+  EXPECT_EQ(stored.Notes[1].str(), "one two ");
+  EXPECT_EQ(stored.DateURL.str(), "day .html");
+  EXPECT_EQ(stored.DateImage.str(), "star .gif");
+  ASSERT_EQ(NotesFileLines().size(), 1000u);
+  LoadNotes();
+  EXPECT_EQ(NoteTable[0], stored);
+  EXPECT_EQ(NoteTable[1], FullEntry({3, 6, 2002}));
+}
+
 TEST_F(NoteEditorTest, ARowDraggedAboveTheFirstIsStoredAtItsNewPlaceWithItsLink) {
   NoteTable[0] = FullEntry(March5);
   OpenOn(March5);
