@@ -93,4 +93,11 @@ TEST(ComboBox, EnterAndLeavingTheBoxAreNoChange) {
     EXPECT_EQ(box->Text(), c.typed);
     EXPECT_EQ(box->Items().size(), 2u);
   }
+
+  // The arrow keys still choose from the list.
+  box->setFocus();
+  box->setCurrentIndex(0);
+  QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Up);
+  EXPECT_EQ(texts, (std::vector<std::string>{"work", "default calendar"}));
 }
