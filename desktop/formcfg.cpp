@@ -17,9 +17,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDate>
 #include <QDateEdit>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,16 +29,24 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -112,8 +122,35 @@ void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* control, Q
 void Compact(QWidget* page) {
   for (QLayout* layout : page->findChildren<QLayout*>()) {
     layout->setSpacing(3);
-    layout->setContentsMargins(6, 3, 6, 3);
+    // Only a widget's own layout keeps a margin; those nested in it add none.
+    if (qobject_cast<QLayout*>(layout->parent())) {
+      layout->setContentsMargins(0, 0, 0, 0);
+    } else {
+      layout->setContentsMargins(6, 3, 6, 3);
+    }
+    // The option buttons of a group stand one under the other without a gap.
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    if (grid && qobject_cast<TRadioGroup*>(layout->parentWidget())) {
+      grid->setVerticalSpacing(0);
+      grid->setHorizontalSpacing(12);
+    }
   }
+}
+
+// A read-only text box as large as its lines, which it shows without wrapping
+// or scroll bars.
+void ShowAllLines(QPlainTextEdit* memo) {
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QFontMetrics metrics(memo->font());
+  const QStringList lines = memo->toPlainText().split('\n');
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int margins = 2 * static_cast<int>(memo->document()->documentMargin()) + 2 * memo->frameWidth();
+  // A little room for the text cursor at a line's end.
+  memo->setMinimumSize(width + margins + metrics.averageCharWidth(),
+                       metrics.lineSpacing() * static_cast<int>(lines.size()) + margins);
 }
 
 // The buttons of radio groups take the focus one by one, in item order.
@@ -155,6 +192,145 @@ void SetMemo(QPlainTextEdit* memo, const std::string& snippet) {
   memo->setPlainText(text);
 }
 
+// A tab bar whose tabs wrap onto further rows when one row cannot hold them
+// all: each of several rows fills the width, and the row of the chosen tab lies
+// next to the page. Qt's own bar would hide the last tabs behind scroll arrows.
+class TWrappingTabBar : public QTabBar {
+ public:
+  explicit TWrappingTabBar(QWidget* parent) : QTabBar(parent) {
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setDrawBase(false);
+  }
+
+  // As wide as the tab control, as high as its rows.
+  QSize sizeHint() const override {
+    int height = RowHeight();
+    for (const TPlace& place : Places()) height = std::max(height, place.Rect.bottom() + 1);
+    return QSize(Width(), height);
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    const std::vector<TPlace> places = Places();
+    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    // The chosen tab last, so that it overlaps its neighbours.
+    for (bool chosen : {false, true}) {
+      for (int i = 0; i < count(); ++i) {
+        if ((i == currentIndex()) != chosen) continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        option.rect = places[static_cast<std::size_t>(i)].Rect;
+        option.position = places[static_cast<std::size_t>(i)].Position;
+        option.selectedPosition = places[static_cast<std::size_t>(i)].Selected;
+        option.state.setFlag(QStyle::State_MouseOver,
+                             testAttribute(Qt::WA_UnderMouse) && option.rect.contains(mouse));
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+      }
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) {
+      event->ignore();
+      return;
+    }
+    const int index = TabAt(event->position().toPoint());
+    if (index >= 0 && isTabEnabled(index)) setCurrentIndex(index);
+    event->accept();
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave) update();
+    return QTabBar::event(event);
+  }
+
+ private:
+  struct TPlace {
+    QRect Rect;
+    QStyleOptionTab::TabPosition Position = QStyleOptionTab::OnlyOneTab;
+    QStyleOptionTab::SelectedPosition Selected = QStyleOptionTab::NotAdjacent;
+  };
+
+  int Width() const { return parentWidget() ? parentWidget()->width() : QTabBar::sizeHint().width(); }
+
+  int RowHeight() const {
+    int height = 0;
+    for (int i = 0; i < count(); ++i) height = std::max(height, tabSizeHint(i).height());
+    return height;
+  }
+
+  int TabAt(QPoint point) const {
+    const std::vector<TPlace> places = Places();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      if (places[i].Rect.contains(point)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  // The place of each tab, by index.
+  std::vector<TPlace> Places() const {
+    const int width = Width();
+    std::vector<std::vector<int>> rows(1);
+    int used = 0;
+    for (int i = 0; i < count(); ++i) {
+      if (!rows.back().empty() && used + TabWidth(i) > width) {
+        rows.emplace_back();
+        used = 0;
+      }
+      rows.back().push_back(i);
+      used += TabWidth(i);
+    }
+    const int rowCount = static_cast<int>(rows.size());
+    int chosenRow = 0;
+    for (int r = 0; r < rowCount; ++r) {
+      if (std::find(rows[r].begin(), rows[r].end(), currentIndex()) != rows[r].end()) chosenRow = r;
+    }
+    const int height = RowHeight();
+    std::vector<TPlace> places(static_cast<std::size_t>(count()));
+    for (int r = 0; r < rowCount; ++r) {
+      const std::vector<int>& row = rows[static_cast<std::size_t>(r)];
+      // The rows turn round so that the chosen tab's row comes last, at the page.
+      const int line = (r - chosenRow - 1 + rowCount) % rowCount;
+      int natural = 0;
+      for (int i : row) natural += TabWidth(i);
+      const int extra = rowCount > 1 ? std::max(0, width - natural) : 0;
+      int x = 0;
+      int spread = 0;
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        const int i = row[k];
+        // Several rows each fill the width; the last tab of a row ends at its edge.
+        const int share = natural > 0 ? extra * (spread + TabWidth(i)) / natural - extra * spread / natural : 0;
+        spread += TabWidth(i);
+        TPlace& place = places[static_cast<std::size_t>(i)];
+        place.Rect = QRect(x, line * height, TabWidth(i) + share, height);
+        x += place.Rect.width();
+        if (row.size() == 1) {
+          place.Position = QStyleOptionTab::OnlyOneTab;
+        } else if (k == 0) {
+          place.Position = QStyleOptionTab::Beginning;
+        } else if (k + 1 == row.size()) {
+          place.Position = QStyleOptionTab::End;
+        } else {
+          place.Position = QStyleOptionTab::Middle;
+        }
+        if (k > 0 && row[k - 1] == currentIndex()) place.Selected = QStyleOptionTab::PreviousIsSelected;
+        if (k + 1 < row.size() && row[k + 1] == currentIndex()) place.Selected = QStyleOptionTab::NextIsSelected;
+      }
+    }
+    return places;
+  }
+
+  int TabWidth(int index) const { return tabSizeHint(index).width(); }
+};
+
+class TWrappingTabWidget : public QTabWidget {
+ public:
+  explicit TWrappingTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new TWrappingTabBar(this)); }
+};
+
 }  // namespace
 
 TFormCfg::TFormCfg(QWidget* parent)
@@ -166,8 +342,7 @@ TFormCfg::TFormCfg(QWidget* parent)
   setFont(smaller);
   ButtonOk = NewButton("Ok", this);
   ButtonCancel = NewButton("Cancel", this);
-  PageControlConfiguration = new QTabWidget(this);
-  PageControlConfiguration->setUsesScrollButtons(true);
+  PageControlConfiguration = new TWrappingTabWidget(this);
   BuildCalendarsPage();
   BuildOutputPage();
   BuildLanguagePage();
@@ -185,6 +360,8 @@ TFormCfg::TFormCfg(QWidget* parent)
   PageControlConfiguration->addTab(TabSheetHTML, "Additional HTML");
   PageControlConfiguration->addTab(TabSheetRecurring, "Recurring");
   for (int i = 0; i < PageControlConfiguration->count(); ++i) Compact(PageControlConfiguration->widget(i));
+  // In the window's font now that the page is in the window.
+  ShowAllLines(Memo1);
   // The first opening shows this page; later ones the page the user left.
   PageControlConfiguration->setCurrentWidget(TabSheetMeta);
   resize(CreatedWidth, CreatedHeight);
@@ -286,16 +463,18 @@ void TFormCfg::BuildOutputPage() {
   second->addWidget(rgHTMLfilename);
   second->addWidget(rgFilenameExtension);
   second->addStretch(1);
-  auto* choices = new QHBoxLayout;
-  choices->addLayout(first, 1);
-  choices->addLayout(second, 1);
-  choices->addWidget(rgStartweek, 1);  // stretches with the page height
+  auto* choices = new QGridLayout;
+  choices->addLayout(first, 0, 0);
+  choices->addLayout(second, 0, 1);
+  choices->addWidget(cbAddYear, 1, 0, 1, 2);
+  choices->addWidget(cbAllowLink, 2, 0, 1, 2);
+  choices->addWidget(rgStartweek, 0, 2, 3, 1);  // stretches with the page height
+  choices->setRowStretch(0, 1);
+  for (int column = 0; column < 3; ++column) choices->setColumnStretch(column, 1);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(LabelHTMLoutputPath);
   layout->addLayout(pathRow);
   layout->addLayout(choices, 1);
-  layout->addWidget(cbAddYear);
-  layout->addWidget(cbAllowLink);
   layout->addWidget(gbFTP);  // docked to the bottom
 }
 
@@ -339,12 +518,12 @@ void TFormCfg::BuildLanguagePage() {
   EditFri = DayEdits[5];
   EditSat = DayEdits[6];
   gbMonthNames = new QGroupBox("Months", page);
-  auto* months = new QGridLayout(gbMonthNames);
+  auto* months = new QVBoxLayout(gbMonthNames);
   for (int k = 0; k < 12; ++k) {
     MonthEdits[static_cast<std::size_t>(k)] = NewEdit(20, gbMonthNames);
     MonthEdits[static_cast<std::size_t>(k)]->SetText(EnglishMonths[k]);
     MonthEdits[static_cast<std::size_t>(k)]->setToolTip(EnglishMonths[k]);
-    months->addWidget(MonthEdits[static_cast<std::size_t>(k)], k % 6, k / 6);
+    months->addWidget(MonthEdits[static_cast<std::size_t>(k)]);
   }
   EditJan = MonthEdits[0];
   EditFeb = MonthEdits[1];
@@ -364,15 +543,18 @@ void TFormCfg::BuildLanguagePage() {
   left->addWidget(cbLanguage);
   left->addWidget(LabelCurrentLangauage);
   left->addWidget(EditLanguage);
-  left->addWidget(Memo1, 1);
+  left->addWidget(Memo1);
   left->addWidget(ButtonAddLang);
   left->addWidget(rgLanguage);
-  auto* top = new QHBoxLayout;
-  top->addLayout(left, 1);
-  top->addWidget(gbDayNames);
-  auto* layout = new QVBoxLayout(page);
-  layout->addLayout(top);
-  layout->addWidget(gbMonthNames, 1);  // stretches with the page height
+  left->addStretch(1);
+  // The instructions on the left, the name boxes "to the right" of them.
+  auto* middle = new QVBoxLayout;
+  middle->addWidget(gbDayNames);
+  middle->addStretch(1);
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left, 1);
+  layout->addLayout(middle);
+  layout->addWidget(gbMonthNames);  // stretches with the page height
 }
 
 void TFormCfg::BuildAppearancePage() {
@@ -402,6 +584,7 @@ void TFormCfg::BuildAppearancePage() {
   LabelFont = new QLabel("Font ", page);
   ButtonFont = NewButton("Select", page);
   ButtonFont->setToolTip("Font face only");
+  ButtonFont->setFixedWidth(60);
   SpinEditBorderWidth = new TSpinEdit(page);
   SpinEditBorderWidth->SetText("5");
   SpinEditWidth = new TSpinEdit(page);
@@ -424,40 +607,45 @@ void TFormCfg::BuildAppearancePage() {
       {"None", "In a row above the calendar", "Either side of the current month name", "Both"}, page);
 
   auto* fields = new QGridLayout;
-  AddRow(fields, 0, "Web server path to style sheet", EditStyleSheet, page, 2);
-  AddRow(fields, 1, "Web server path to background image", EditbgImage, page, 2);
+  AddRow(fields, 0, "Web server path to style sheet", EditStyleSheet, page);
+  AddRow(fields, 1, "Web server path to background image", EditbgImage, page);
+  auto* font = new QHBoxLayout;
+  font->addWidget(EditFont, 1);
+  font->addWidget(ButtonFont);
   fields->addWidget(LabelFont, 2, 0);
-  fields->addWidget(EditFont, 2, 1);
-  fields->addWidget(ButtonFont, 2, 2);
+  fields->addLayout(font, 2, 1);
   fields->setColumnStretch(1, 1);
-  fields->setColumnMinimumWidth(1, 60);
   auto* sizes = new QHBoxLayout;
   sizes->addWidget(new QLabel("Border width", page));
   sizes->addWidget(SpinEditBorderWidth, 1);
   sizes->addWidget(new QLabel("Width %", page));
   sizes->addWidget(SpinEditWidth, 1);
-  sizes->addWidget(Label1);
-  sizes->addWidget(cbNoteDivider, 1);
+  fields->addLayout(sizes, 3, 0, 1, 2);
   auto* checks = new QVBoxLayout;
   for (QWidget* check : {static_cast<QWidget*>(cbLastUpdate), static_cast<QWidget*>(cbDisplayTitle),
                          static_cast<QWidget*>(cbBorderColor), static_cast<QWidget*>(cbColumnWidth),
                          static_cast<QWidget*>(cbRowHeight)}) {
     checks->addWidget(check);
   }
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(gbAlign, 2);
-  groups->addWidget(rgYearLabel, 1);
-  groups->addWidget(rgMonthLabel, 1);
+  checks->addStretch(1);
+  auto* divider = new QVBoxLayout;
+  divider->addWidget(Label1);
+  divider->addWidget(cbNoteDivider);
+  divider->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(gbAlign);
+  top->addLayout(checks, 1);
+  top->addLayout(divider);
   auto* middle = new QHBoxLayout;
   middle->addLayout(fields, 1);
   middle->addWidget(gbHeadingTags);
   auto* bottom = new QHBoxLayout;
-  bottom->addLayout(checks);
+  bottom->addWidget(rgYearLabel);
+  bottom->addWidget(rgMonthLabel);
   bottom->addWidget(rgMonthLinks, 1);
   auto* layout = new QVBoxLayout(page);
-  layout->addLayout(groups);
+  layout->addLayout(top);
   layout->addLayout(middle);
-  layout->addLayout(sizes);
   layout->addLayout(bottom);
   layout->addStretch(1);
 }
@@ -609,6 +797,9 @@ void TFormCfg::BuildHTMLPage() {
   EditFooterfile = NewEdit(128, page);
   MemoHeader = new QPlainTextEdit(page);
   MemoFooter = new QPlainTextEdit(page);
+  // The two boxes share what height the page has left; a few lines each at least.
+  MemoHeader->setMinimumHeight(50);
+  MemoFooter->setMinimumHeight(50);
   BrowseHeaderfile = NewButton("...", page);
   ButtonBrowseFooterfile = NewButton("...", page);
   BrowseHeaderfile->setFixedWidth(30);

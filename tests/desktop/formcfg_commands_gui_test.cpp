@@ -14,14 +14,18 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -97,6 +101,68 @@ TEST_F(FormCfgCommandsTest, TheTabControlFollowsTheWindowSize) {
   }();
   EXPECT_EQ(tabs, (QStringList{"Calendars", "Output", "Language", "Appearance", "Colors", "Meta tags",
                                "Additional HTML", "Recurring"}));
+}
+
+TEST_F(FormCfgCommandsTest, TabsThatDoNotFitInOneRowWrapOntoASecond) {
+  OpenWindow();
+  QTabWidget* tabs = Cfg->PageControlConfiguration;
+  QTabBar* bar = tabs->tabBar();
+  Cfg->resize(1000, 460);
+  const int oneRow = bar->height();
+  Cfg->resize(512, 460);
+  ASSERT_EQ(bar->height(), 2 * oneRow);
+  EXPECT_LE(bar->geometry().right(), tabs->width() - 1);
+
+  // Every tab can be chosen with the mouse: none is hidden past the edge.
+  std::set<int> reached;
+  for (int y = 2; y < bar->height(); y += 6) {
+    for (int x = 2; x < bar->width(); x += 10) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, y));
+      reached.insert(tabs->currentIndex());
+    }
+  }
+  EXPECT_EQ(reached.size(), static_cast<std::size_t>(tabs->count()));
+
+  // The chosen tab's row lies next to the page, and each row fills the width:
+  // "Calendars" and "Recurring" begin and end their rows.
+  const QPoint lowLeft(4, bar->height() - 4);
+  const QPoint highRight(bar->width() - 4, 4);
+  tabs->setCurrentWidget(Cfg->TabSheetCalendars);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, lowLeft);
+  EXPECT_EQ(tabs->currentWidget(), Cfg->TabSheetCalendars);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, highRight);
+  EXPECT_EQ(tabs->currentWidget(), Cfg->TabSheetRecurring);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, highRight);
+  EXPECT_EQ(tabs->currentWidget(), Cfg->TabSheetMeta);
+}
+
+// At the created size each page holds its controls at their full size: no
+// caption is cut and the instructions show all their lines.
+TEST_F(FormCfgCommandsTest, EveryPageShowsItsControlsWholeAtTheCreatedSize) {
+  OpenWindow();
+  QTabWidget* tabs = Cfg->PageControlConfiguration;
+  for (int i = 0; i < tabs->count(); ++i) {
+    SCOPED_TRACE(tabs->tabText(i).toStdString());
+    tabs->setCurrentIndex(i);
+    QWidget* page = tabs->widget(i);
+    page->layout()->activate();
+    EXPECT_LE(page->minimumSizeHint().width(), page->width());
+    EXPECT_LE(page->minimumSizeHint().height(), page->height());
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(page)) continue;
+      const auto* label = qobject_cast<QLabel*>(w);
+      if (auto* button = qobject_cast<QPushButton*>(w)) {
+        EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(button->text()) + 6) << button->text().toStdString();
+      } else if (qobject_cast<QAbstractButton*>(w) || (label && !label->wordWrap())) {
+        EXPECT_GE(w->width(), w->sizeHint().width())
+            << (label ? label->text() : static_cast<QAbstractButton*>(w)->text()).toStdString();
+      }
+    }
+  }
+  tabs->setCurrentWidget(Cfg->TabSheetLang);
+  Cfg->TabSheetLang->layout()->activate();
+  EXPECT_EQ(Cfg->Memo1->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(Cfg->Memo1->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormCfgCommandsTest, TheStartDatePickerIsEnabledExactlyWhileSelectedMonthIsChosen) {
