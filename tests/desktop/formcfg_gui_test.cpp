@@ -637,6 +637,27 @@ TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithout
   EXPECT_EQ(RecurringEntries[2].Description, "The 'big' picnic");
 }
 
+// A write run while the window is open takes the saved entries, as every write
+// run does; the rows typed meanwhile stay in the grid, so the next OK saves
+// them rather than silently dropping what the user typed.
+TEST_F(FormCfgSettingsTest, AWriteRunWhileTheWindowIsOpenKeepsTheTypedRows) {
+  WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+  OpenWindow();
+  Cfg->sgRecurring->SetCells(1, 2, "12");
+  Cfg->sgRecurring->SetCells(2, 2, "25");
+  Cfg->sgRecurring->SetCells(3, 2, "Typed feast");
+  FormMain->ButtonWrite->click();
+  ASSERT_TRUE(answers.Texts(TDialogKind::Error).empty()) << answers.Texts(TDialogKind::Error).front();
+  const std::string yearPage = ReadBytes(Path("calendar.html"));
+  EXPECT_NE(yearPage.find("New year"), std::string::npos);
+  EXPECT_EQ(yearPage.find("Typed feast"), std::string::npos);
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 2), "Typed feast");
+
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")),
+            "\"1\",\"1\",\"New year\"\r\n\"12\",\"25\",\"Typed feast\"\r\n");
+}
+
 TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOpening) {
   OpenWindow();
   Cfg->MemoHeader->setPlainText("typed\nhere");
