@@ -31,6 +31,8 @@ TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
+  // Tab goes on to the window's next control, as in the focus order of the windows.
+  setTabKeyNavigation(false);
   connect(verticalHeader(), &QHeaderView::sectionMoved, this, &TStringGrid::HeaderSectionMoved);
 }
 

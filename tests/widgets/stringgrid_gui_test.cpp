@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -65,4 +69,26 @@ TEST_F(StringGridTest, DraggingTheFixedCellMovesTheRowWithItsLink) {
   for (int r = 0; r < grid.rowCount(); ++r) EXPECT_EQ(grid.verticalHeader()->logicalIndex(r), r);
   DragGridRow(grid, 2, 4);
   EXPECT_EQ(Column(1), (QStringList{"note 3", "note 2", "note 4", "note 1", "note 5"}));
+}
+
+TEST(StringGrid, TabLeavesTheGridForTheNextControl) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* grid = new TStringGrid(3, 4, &window);
+  auto* after = new QLineEdit(&window);
+  auto* layout = new QVBoxLayout(&window);
+  for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)}) {
+    layout->addWidget(widget);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);
+  grid->setFocus();
+  grid->setCurrentCell(0, 0);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), before);
 }
