@@ -11,12 +11,19 @@ class TFixedText {
   static constexpr std::size_t Capacity = N;
 
   TFixedText() = default;
-  TFixedText(std::string_view text) : text_(text.substr(0, N)) {}
+  TFixedText(std::string_view text) { *this = text; }
   TFixedText(const char* text) : TFixedText(std::string_view(text)) {}
   TFixedText(const std::string& text) : TFixedText(std::string_view(text)) {}
 
   TFixedText& operator=(std::string_view text) {
-    text_.assign(text.substr(0, N));
+    // Two branches, not assign(min(size, N)): with the length known to be at
+    // most N the compiler inlines the copy as a slow "rep movs"; here the
+    // common case is a call of memcpy.
+    if (text.size() > N) {
+      text_.assign(text.data(), N);
+    } else {
+      text_.assign(text.data(), text.size());
+    }
     return *this;
   }
   TFixedText& operator=(const char* text) { return *this = std::string_view(text); }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -47,6 +46,18 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   }
 }
 
+// A date field as Dayquill writes it is a few decimal digits; anything else
+// takes the full conversion, with its message.
+int32_t DateNumber(std::string_view text) {
+  if (text.size() > 9) return StrToInt(text);
+  int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return StrToInt(text);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 const char* FindQuote(const char* p, const char* end) {
   return static_cast<const char*>(std::memchr(p, Quote, static_cast<std::size_t>(end - p)));
 }
@@ -77,9 +88,9 @@ void ParseNoteLine(std::string_view line, TNoteRecord& record) {
     p = close + 1;
   }
   for (index = std::max(index, 3); index < FieldCount; ++index) SetTextField(record, index, {});
-  if (!dates[0].empty()) record.Month = StrToInt(dates[0]);
-  if (!dates[1].empty()) record.Day = StrToInt(dates[1]);
-  if (!dates[2].empty()) record.Year = StrToInt(dates[2]);
+  if (!dates[0].empty()) record.Month = DateNumber(dates[0]);
+  if (!dates[1].empty()) record.Day = DateNumber(dates[1]);
+  if (!dates[2].empty()) record.Year = DateNumber(dates[2]);
 }
 
 char* PutNumberField(char* out, int32_t value) {
@@ -89,34 +100,38 @@ char* PutNumberField(char* out, int32_t value) {
   return out;
 }
 
-// A double quote inside a text would shift the fields of its line when read
-// back, so it is written as an apostrophe.
-char* PutTextField(char* out, std::string_view text) {
-  *out++ = ',';
-  *out++ = Quote;
-  std::memcpy(out, text.data(), text.size());
-  if (std::memchr(out, Quote, text.size()) != nullptr) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (out[i] == Quote) out[i] = '\'';
-    }
-  }
-  out += text.size();
-  *out++ = Quote;
-  return out;
-}
-
 // Writes the line of record (at most MaxLineSize characters, no line end) at
-// out and returns its end.
+// out and returns its end. A double quote inside a text would shift the
+// fields of its line when read back, so it is written as an apostrophe. The
+// texts are searched for one in a single pass over the line, not one search
+// per text: the quotes around them are put in afterwards.
 char* PutNoteLine(char* out, const TNoteRecord& record) {
   out = PutNumberField(out, record.Month);
   *out++ = ',';
   out = PutNumberField(out, record.Day);
   *out++ = ',';
   out = PutNumberField(out, record.Year);
-  for (const auto& text : record.Notes) out = PutTextField(out, text);
-  for (const auto& text : record.NoteURLs) out = PutTextField(out, text);
-  out = PutTextField(out, record.DateURL);
-  return PutTextField(out, record.DateImage);
+  char* const texts = out;
+  char* quotes[2 * (FieldCount - 3)];
+  char** quote = quotes;
+  const auto put = [&](std::string_view text) {
+    *out++ = ',';
+    *quote++ = out;
+    *out++ = ',';  // any byte but a double quote until the search is done
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *quote++ = out;
+    *out++ = ',';
+  };
+  for (const auto& text : record.Notes) put(text);
+  for (const auto& text : record.NoteURLs) put(text);
+  put(record.DateURL);
+  put(record.DateImage);
+  if (std::memchr(texts, Quote, static_cast<std::size_t>(out - texts)) != nullptr) {
+    std::replace(texts, out, Quote, '\'');
+  }
+  for (char* at : quotes) *at = Quote;
+  return out;
 }
 
 bool HoldsDate(const TNoteRecord& record, int32_t month, int32_t day, int32_t year) {
@@ -131,22 +146,8 @@ bool IsBefore(const TNoteRecord& record, int64_t year, int64_t month, int64_t da
 }
 
 void WriteNotesFile() {
-  // The lines are put into one buffer and handed to the writer in pieces of
-  // about 64 KB, which keeps the store close to the cost of a plain write.
-  constexpr std::size_t PieceSize = 65536;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(PieceSize + MaxLineSize + 2);
   TTextWriter writer(OsPath(NotesFile), TTextWriter::TMode::SafeRewrite);
-  char* end = buffer.get();
-  for (const TNoteRecord& record : NoteTable) {
-    end = PutNoteLine(end, record);
-    *end++ = '\r';
-    *end++ = '\n';
-    if (static_cast<std::size_t>(end - buffer.get()) >= PieceSize) {
-      writer.Write(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())));
-      end = buffer.get();
-    }
-  }
-  writer.Write(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())));
+  for (const TNoteRecord& record : NoteTable) WriteNoteLine(writer, record);
   writer.Close();
 }
 
@@ -165,6 +166,14 @@ std::string NoteLine(const TNoteRecord& record) {
   return line;
 }
 
+void WriteNoteLine(TTextWriter& writer, const TNoteRecord& record) {
+  // Formatted in the writer's buffer: no copy and no text per line.
+  char* end = PutNoteLine(writer.Reserve(MaxLineSize + 2), record);
+  *end++ = '\r';
+  *end++ = '\n';
+  writer.Commit(end);
+}
+
 void LoadNotes() {
   // CurrentNote is the load's line buffer: each line starts from the date of
   // the line before. Lines are parsed straight into their slots, which
@@ -173,8 +182,7 @@ void LoadNotes() {
   std::size_t filled = 0;
   try {
     TTextReader reader(OsPath(NotesFile));
-    std::string line;
-    line.reserve(MaxLineSize);
+    std::string_view line;
     const TNoteRecord* previous = &CurrentNote;
     while (reader.ReadLine(line)) {
       const bool stored = filled < NoteTable.size();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class TTextWriter;
+
 inline constexpr int NotesPerDate = 10;
 inline constexpr int NoteTableSize = 1000;
 
@@ -33,6 +35,8 @@ void EmptyRecord(TNoteRecord& record);
 // double quotes separated by commas. A double quote in a text is written as an
 // apostrophe, so the line always reads back as 25 fields.
 std::string NoteLine(const TNoteRecord& record);
+// The same line with its CR LF, formatted straight into writer's buffer.
+void WriteNoteLine(TTextWriter& writer, const TNoteRecord& record);
 
 // Empties NoteTable and fills it from the file bound to NotesFile.
 void LoadNotes();

@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t BufferSize = 65536;
 constexpr char CtrlZ = 26;
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0666) {
@@ -33,14 +33,6 @@ void IgnoreFileSizeSignal() {
   (void)ignored;
 }
 
-// A file whose write bits are all off counts as read-only, as on the platform
-// the data files come from, also for a user whom the system would let write.
-bool IsReadOnlyFile(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
-}
-
 }  // namespace
 
 TTextReader::TTextReader(const std::string& osPath) : path_(osPath) {
@@ -57,60 +49,89 @@ TTextReader::~TTextReader() {
 void TTextReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  ended_ = true;
 }
 
 bool TTextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
-  buffer_.erase(0, pos_);
+  // The unfinished line moves to the front; a line longer than the buffer
+  // makes it grow.
+  const std::size_t kept = end_ - pos_;
+  if (!buffer_ || capacity_ - kept < ReadSize / 2) {
+    const std::size_t capacity = std::max(ReadSize, 2 * capacity_);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    if (kept > 0) std::memcpy(buffer.get(), buffer_.get() + pos_, kept);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+  } else if (kept > 0 && pos_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
+  }
   pos_ = 0;
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + BufferSize);
+  end_ = kept;
   ssize_t n;
   do {
-    n = ::read(fd_, buffer_.data() + old, BufferSize);
+    n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    const int err = errno;
-    buffer_.resize(old);
-    RaiseIoError(err, path_);
+  if (n < 0) RaiseIoError(errno, path_);
+  if (n == 0) {
+    ended_ = true;
+    return false;
   }
-  buffer_.resize(old + static_cast<std::size_t>(n));
-  if (n == 0) ended_ = true;
-  return n > 0;
+  // Ctrl-Z ends the file: looked for once per read, not in every line.
+  char* const added = buffer_.get() + end_;
+  if (const void* z = std::memchr(added, CtrlZ, static_cast<std::size_t>(n))) {
+    end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.get());
+    ended_ = true;
+    return end_ > kept;
+  }
+  end_ += static_cast<std::size_t>(n);
+  return true;
 }
 
-bool TTextReader::Eof() {
-  if (pos_ >= buffer_.size() && !Fill()) return true;
-  return buffer_[pos_] == CtrlZ;
+bool TTextReader::Eof() { return pos_ >= end_ && !Fill(); }
+
+bool TTextReader::ReadLine(std::string_view& line) {
+  line = {};
+  if (Eof()) return false;
+  std::size_t scanned = 0;  // bytes of the line known to hold no CR
+  for (;;) {
+    const char* const begin = buffer_.get() + pos_;
+    const std::size_t size = end_ - pos_;
+    const char* cr = static_cast<const char*>(std::memchr(begin + scanned, '\r', size - scanned));
+    // A CR in the last byte read waits for the next byte: an LF there
+    // belongs to this line end.
+    if (cr != nullptr && (cr + 1 < begin + size || ended_)) {
+      line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
+      pos_ += line.size() + 1;
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return true;
+    }
+    if (ended_) {  // the last line without a line end
+      line = std::string_view(begin, size);
+      pos_ = end_;
+      return true;
+    }
+    scanned = cr != nullptr ? size - 1 : size;
+    Fill();
+  }
 }
 
 bool TTextReader::ReadLine(std::string& line) {
-  line.clear();
-  if (Eof()) return false;
-  for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) return true;  // last line without a line end
-    const char* begin = buffer_.data() + pos_;
-    const char* end = buffer_.data() + buffer_.size();
-    // The line runs to the first CR, or to a Ctrl-Z before it.
-    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
-    const char* p = cr != nullptr ? cr : end;
-    if (const void* z = std::memchr(begin, CtrlZ, static_cast<std::size_t>(p - begin))) p = static_cast<const char*>(z);
-    line.append(begin, p);
-    pos_ += static_cast<std::size_t>(p - begin);
-    if (p == end) continue;
-    if (*p == CtrlZ) return true;  // Ctrl-Z ends the file; Eof stays true
-    ++pos_;                        // the CR
-    if (pos_ >= buffer_.size()) Fill();
-    if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
-    return true;
-  }
+  std::string_view view;
+  const bool read = ReadLine(view);
+  line.assign(view.data(), view.size());
+  return read;
 }
 
 TTextWriter::TTextWriter(const std::string& osPath, TMode mode) : mode_(mode), path_(osPath) {
   IgnoreFileSizeSignal();
   struct stat st;
-  if (::stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
-  if (IsReadOnlyFile(osPath)) throw EInOutError(ioAccessDenied);
+  const bool exists = ::stat(osPath.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
+  // A file whose write bits are all off counts as read-only, as on the
+  // platform the data files come from, also for a user whom the system
+  // would let write.
+  if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw EInOutError(ioAccessDenied);
   switch (mode) {
     case TMode::Rewrite:
       fd_ = OpenRetrying(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
@@ -127,7 +148,7 @@ TTextWriter::TTextWriter(const std::string& osPath, TMode mode) : mode_(mode), p
       tempPath_ = pattern;
       // Keep the permissions of the file being replaced, or the usual ones.
       mode_t perms = 0666;
-      if (::stat(osPath.c_str(), &st) == 0) {
+      if (exists) {
         perms = st.st_mode & 07777;
       } else {
         const mode_t mask = ::umask(0);
@@ -144,14 +165,14 @@ TTextWriter::~TTextWriter() { Discard(); }
 
 void TTextWriter::Discard() noexcept {
   if (fd_ >= 0) {
-    if (mode_ != TMode::SafeRewrite && !buffer_.empty()) {
+    if (mode_ != TMode::SafeRewrite && used_ > 0) {
       // What was written before a failure stays written.
-      (void)!::write(fd_, buffer_.data(), buffer_.size());
+      (void)!::write(fd_, buffer_.get(), used_);
     }
     ::close(fd_);
     fd_ = -1;
   }
-  buffer_.clear();
+  used_ = 0;
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -159,9 +180,24 @@ void TTextWriter::Discard() noexcept {
 }
 
 void TTextWriter::Write(std::string_view text) {
-  if (fd_ < 0) throw EInOutError(103);  // file not open
-  buffer_.append(text);
-  if (buffer_.size() >= BufferSize) Flush();
+  if (text.size() >= BufferSize) {
+    // A large piece goes out as it is, after the bytes before it.
+    if (fd_ < 0) throw EInOutError(103);  // file not open
+    try {
+      if (used_ > 0) Flush();
+    } catch (...) {
+      // Kept with the bytes not written, as a buffered piece would be.
+      Grow(used_ + text.size());
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      throw;
+    }
+    WriteOut(text.data(), text.size());
+    return;
+  }
+  char* const out = Reserve(text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  used_ += text.size();
 }
 
 void TTextWriter::WriteLine(std::string_view text) {
@@ -169,19 +205,51 @@ void TTextWriter::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
-void TTextWriter::Flush() {
+char* TTextWriter::Reserve(std::size_t size) {
+  if (fd_ < 0) throw EInOutError(103);  // file not open
+  if (!buffer_ || capacity_ - used_ < size) {
+    if (used_ > 0) Flush();
+    Grow(size);
+  }
+  return buffer_.get() + used_;
+}
+
+void TTextWriter::Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+void TTextWriter::Grow(std::size_t size) {
+  if (buffer_ && capacity_ >= size) return;
+  const std::size_t capacity = std::max(BufferSize, size);
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used_ > 0) std::memcpy(buffer.get(), buffer_.get(), used_);
+  buffer_ = std::move(buffer);
+  capacity_ = capacity;
+}
+
+void TTextWriter::WriteOut(const char* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd_, bytes + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
-      buffer_.erase(0, done);
+      // The bytes not written stay in the buffer, as if they had been
+      // buffered: a writer closed quietly tries them once more.
+      if (bytes == buffer_.get()) {
+        std::memmove(buffer_.get(), bytes + done, size - done);
+      } else {
+        Grow(size - done);
+        std::memcpy(buffer_.get(), bytes + done, size - done);
+      }
+      used_ = size - done;
       RaiseIoError(err, path_);
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+}
+
+void TTextWriter::Flush() {
+  WriteOut(buffer_.get(), used_);
+  used_ = 0;
 }
 
 void TTextWriter::Close() {
@@ -190,7 +258,7 @@ void TTextWriter::Close() {
     Flush();
     if (mode_ == TMode::SafeRewrite && ::fsync(fd_) != 0) RaiseIoError(errno, path_);
   } catch (...) {
-    buffer_.clear();
+    used_ = 0;
     Discard();
     throw;
   }

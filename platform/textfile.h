@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 // Every failure throws EInOutError; the file is closed by the destructor.
 class TTextReader {
  public:
+  // Bytes asked of the system at a time: large reads cost far fewer calls.
+  static constexpr std::size_t ReadSize = 512 * 1024;
+
   explicit TTextReader(const std::string& osPath);  // throws "File not found", ...
   ~TTextReader();
   TTextReader(const TTextReader&) = delete;
@@ -20,15 +24,20 @@ class TTextReader {
   bool Eof();
   // Reads the next line into line; false (line empty) at the end of the file.
   bool ReadLine(std::string& line);
+  // The same without a copy: line views the reader's buffer and stays valid
+  // until the next call on the reader.
+  bool ReadLine(std::string_view& line);
   void Close();
 
  private:
-  bool Fill();  // false at the physical end
+  bool Fill();  // false when no byte was added: the physical end or a Ctrl-Z
   int fd_ = -1;
   std::string path_;
-  std::string buffer_;
-  std::size_t pos_ = 0;
-  bool ended_ = false;
+  std::unique_ptr<char[]> buffer_;  // allocated at the first read
+  std::size_t capacity_ = 0;
+  std::size_t pos_ = 0;  // the next line's first byte
+  std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z
+  bool ended_ = false;   // nothing more to read
 };
 
 // Writes 8-bit text. Rewrite creates or empties the file in place (page files);
@@ -40,6 +49,9 @@ class TTextReader {
 class TTextWriter {
  public:
   enum class TMode { Rewrite, Append, SafeRewrite };
+  // Bytes gathered before they go to the system: large writes cost far
+  // fewer calls. A piece at least this long goes out at once.
+  static constexpr std::size_t BufferSize = 512 * 1024;
 
   TTextWriter(const std::string& osPath, TMode mode);
   ~TTextWriter();
@@ -49,17 +61,26 @@ class TTextWriter {
   void Write(std::string_view text);
   // Writes text and CR LF.
   void WriteLine(std::string_view text);
+  // For a caller that formats in place: room for size bytes after what was
+  // written, valid until the next call; Commit(end) then writes the bytes
+  // from there up to end.
+  char* Reserve(std::size_t size);
+  void Commit(const char* end);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  void Grow(std::size_t size);
   void Flush();
+  void WriteOut(const char* bytes, std::size_t size);  // all of them, or throws
   void Discard() noexcept;
   int fd_ = -1;
   TMode mode_;
   std::string path_;      // the target
   std::string tempPath_;  // SafeRewrite only
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // allocated at the first write
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
 };
 
 // Whole-file rewrite of a byte string through TTextWriter's SafeRewrite.

@@ -50,8 +50,8 @@ void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath) {
     if (!RecordHoldsText(oldRecord)) continue;
     if (lineOpen) newCalendarFile.Write("\r\n");
     lineOpen = false;
-    // NoteLine writes a double quote of a text as an apostrophe.
-    newCalendarFile.WriteLine(NoteLine(oldRecord));
+    // The line writes a double quote of a text as an apostrophe.
+    WriteNoteLine(newCalendarFile, oldRecord);
   }
   oldYearFile.Close();
   newCalendarFile.Close();

@@ -351,6 +351,30 @@ TEST_F(NotesTest, RoundTrip) {
   EXPECT_EQ(NoteTable, saved);
 }
 
+// Every slot full: the file is written in several pieces and read back
+// through several reads, with lines across their ends.
+TEST_F(NotesTest, FullTableRoundTrip) {
+  for (int n = 0; n < NoteTableSize; ++n) NoteTable[n] = FullNote(n % 12 + 1, n % 28 + 1, 1990 + n);
+  NoteTable[500].Notes[9] = std::string(99, 'q') + "\"";  // the last byte of a text before its quote
+  NoteTable[501].DateImage = "\"" + std::string(24, 'i');
+  CurrentNote = NoteTable[0];
+  SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year);
+
+  const auto lines = Lines(NotesBytes());
+  ASSERT_EQ(lines.size(), 1000u);
+  for (int n = 0; n < NoteTableSize; ++n) ASSERT_EQ(lines[n], NoteLine(NoteTable[n])) << "line " << n + 1;
+  EXPECT_NE(lines[500].find(",\"" + std::string(99, 'q') + "'\",\""), std::string::npos);
+  EXPECT_TRUE(lines[501].ends_with(",\"'" + std::string(24, 'i') + "\""));
+
+  TNoteTable saved = NoteTable;
+  saved[500].Notes[9] = std::string(99, 'q') + "'";
+  saved[501].DateImage = "'" + std::string(24, 'i');
+  EmptyRecord(CurrentNote);
+  LoadNotes();
+  EXPECT_EQ(NoteTable, saved);
+  EXPECT_EQ(CurrentNote, saved[999]);
+}
+
 TEST_F(NotesTest, StoreIntoAReadOnlyFileKeepsIt) {
   NoteTable[0] = Note(1, 1, 2002, "old");
   CurrentNote = NoteTable[0];

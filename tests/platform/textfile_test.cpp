@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +29,15 @@ class TextFileTest : public TempFolderTest {
     EXPECT_TRUE(reader.Eof());
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_EQ(line, "");
+
+    // The form that views the reader's buffer reads the same lines.
+    TTextReader viewer(Path(name));
+    std::vector<std::string> viewed;
+    std::string_view view;
+    while (viewer.ReadLine(view)) viewed.emplace_back(view);
+    EXPECT_TRUE(viewer.Eof());
+    EXPECT_TRUE(view.empty());
+    EXPECT_EQ(viewed, lines);
     return lines;
   }
 
@@ -52,7 +62,8 @@ std::string IoMessage(const std::function<void()>& action) {
 }
 
 TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
-  const std::string longLine(65535, 'x');  // its CR ends the first read buffer, the LF starts the next
+  const std::size_t size = TTextReader::ReadSize;
+  const std::string longLine(size - 1, 'x');  // its CR ends the first read, the LF starts the next
   struct {
     const char* name;
     std::string bytes;
@@ -72,7 +83,11 @@ TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
       {"Ctrl-Z first", "\x1A" "a\r\n", {}},
       {"8-bit and NUL bytes", std::string("\xE9t\xE9\0x\r\n", 7), {std::string("\xE9t\xE9\0x", 5)}},
       {"CR LF across the read buffer", longLine + "\r\nnext", {longLine, "next"}},
-      {"a line longer than the buffer", std::string(70000, 'y') + "\r", {std::string(70000, 'y')}},
+      {"a line longer than the buffer", std::string(size + 5000, 'y') + "\r", {std::string(size + 5000, 'y')}},
+      {"Ctrl-Z in a later read", "a\r\n" + std::string(size, 'b') + "\x1A" "c\r\n", {"a", std::string(size, 'b')}},
+      {"lines across reads", std::string(size / 3, 'p') + "\r\n" + std::string(size, 'q') + "\r" +
+                                 std::string(size / 2, 'r'),
+       {std::string(size / 3, 'p'), std::string(size, 'q'), std::string(size / 2, 'r')}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +114,31 @@ TEST_F(TextFileTest, WritesLinesWithCrLf) {
   created.WriteLine("x");
   created.Close();
   EXPECT_EQ(ReadBytes(Path("new.txt")), "x\r\n");
+}
+
+// Pieces written in place, small pieces and pieces past the buffer reach the
+// file in the order they were written, across many flushes.
+TEST_F(TextFileTest, PiecesOfEveryKindKeepTheirOrder) {
+  TTextWriter writer(Path("out.txt"), TTextWriter::TMode::Rewrite);
+  std::string expected;
+  for (int i = 0; expected.size() < 3 * TTextWriter::BufferSize; ++i) {
+    const std::string piece(static_cast<std::size_t>(1000 + i * 37 % 5000), static_cast<char>('a' + i % 26));
+    if (i % 3 == 0) {
+      char* out = writer.Reserve(piece.size() + 10);  // more room than it takes
+      std::copy(piece.begin(), piece.end(), out);
+      writer.Commit(out + piece.size());
+    } else {
+      writer.Write(piece);
+    }
+    expected += piece;
+    if (i == 100) {
+      const std::string large(TTextWriter::BufferSize + 3, '#');
+      writer.Write(large);
+      expected += large;
+    }
+  }
+  writer.Close();
+  EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
 }
 
 TEST_F(TextFileTest, FailuresGiveTheRunTimeMessages) {
@@ -164,10 +204,11 @@ TEST_F(TextFileTest, SafeRewriteReplacesOnlyAtClose) {
   WriteBytes(Path("data.txt"), "old\r\n");
   ::chmod(Path("data.txt").c_str(), 0640);
   TTextWriter writer(Path("data.txt"), TTextWriter::TMode::SafeRewrite);
-  writer.WriteLine(std::string(70000, 'n'));  // more than one buffer reaches the disk before Close
+  const std::string pastBuffer(TTextWriter::BufferSize + 1000, 'n');
+  writer.WriteLine(pastBuffer);  // more than one buffer reaches the disk before Close
   EXPECT_EQ(ReadBytes(Path("data.txt")), "old\r\n");
   writer.Close();
-  EXPECT_EQ(ReadBytes(Path("data.txt")), std::string(70000, 'n') + "\r\n");
+  EXPECT_EQ(ReadBytes(Path("data.txt")), pastBuffer + "\r\n");
   struct stat st;
   ASSERT_EQ(::stat(Path("data.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replaced file's permissions are kept";
@@ -178,7 +219,7 @@ TEST_F(TextFileTest, SafeRewriteWithoutCloseKeepsTheOldFile) {
   WriteBytes(Path("data.txt"), "old\r\n");
   {
     TTextWriter writer(Path("data.txt"), TTextWriter::TMode::SafeRewrite);
-    writer.WriteLine(std::string(70000, 'n'));
+    writer.WriteLine(std::string(TTextWriter::BufferSize + 1000, 'n'));
   }  // a command that stops on an error never reaches Close
   EXPECT_EQ(ReadBytes(Path("data.txt")), "old\r\n");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.txt"});
@@ -193,7 +234,7 @@ TEST_F(TextFileTest, FullDiskFailsWithDiskFull) {
     std::string expected;    // the file afterwards
   } cases[] = {
       {"safe rewrite, at close", TTextWriter::TMode::SafeRewrite, 600, old},
-      {"safe rewrite, while writing", TTextWriter::TMode::SafeRewrite, 70000, old},
+      {"safe rewrite, while writing", TTextWriter::TMode::SafeRewrite, TTextWriter::BufferSize + 1000, old},
       // Written in place, what reached the disk before the failure stays.
       {"rewrite", TTextWriter::TMode::Rewrite, 600, std::string(512, 'z')},
   };
