@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
@@ -72,6 +73,14 @@ void EmptyNoteTable() {
 void CreateEmptyFile(const std::string& storedPath) {
   TTextWriter file(OsPath(storedPath), TTextWriter::TMode::Rewrite);
   file.Close();
+}
+
+// The user's long time form without its time zone: the last-update line of a
+// page states the time as the user's clock showed it.
+QString LongTimeFormat() {
+  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+  format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+  return format.trimmed();
 }
 
 }  // namespace
@@ -161,7 +170,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
     return FromQt(QLocale::system().toString(QDate(t.Year, t.Month, t.Day), QLocale::ShortFormat));
   };
   LongTimeHook = [](const TDateTime& t) {
-    return FromQt(QLocale::system().toString(QTime(t.Hour, t.Minute, t.Second), QLocale::LongFormat));
+    return FromQt(QLocale::system().toString(QTime(t.Hour, t.Minute, t.Second), LongTimeFormat()));
   };
   ExitButtonHook = [this](bool enabled) { ButtonExit->setEnabled(enabled); };
   // While the FTP client waits the window keeps redrawing and other commands may run.

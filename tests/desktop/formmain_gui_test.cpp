@@ -7,6 +7,7 @@
 #include "desktop/formabout.h"
 #include "desktop/formaddnote.h"
 #include "desktop/formpurge.h"
+#include "pages/state.h"
 #include "platform/ftp.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 
 #include <netinet/in.h>
@@ -190,6 +192,20 @@ TEST_F(MainWindowTest, WriteMakesThePagesAndPutsTheGridBackOnToday) {
   EXPECT_TRUE(std::filesystem::exists(Path("calendar.html")));
   EXPECT_EQ(ReadBytes(Path("current.html")), ReadBytes(Path(EnglishMonthNames[Today.Month - 1] + ".html")));
   EXPECT_EQ(GridDate(), Today);
+}
+
+// The last-update line shows the time as the user's clock shows it; Qt's long
+// time form would add the time zone ("2:05:09 PM UTC").
+TEST_F(MainWindowTest, TheLastUpdateTimeCarriesNoTimeZone) {
+  Start();
+  ASSERT_TRUE(LongTimeHook);
+  const std::string time = LongTimeHook(TDateTime{2002, 3, 15, 14, 5, 9});
+  EXPECT_NE(time.find("05"), std::string::npos) << time;
+  EXPECT_NE(time.find("09"), std::string::npos) << time;
+  const std::string zone = QLocale::system().toString(QTime(14, 5, 9), QStringLiteral("t")).toStdString();
+  if (!zone.empty()) {
+    EXPECT_EQ(time.find(zone), std::string::npos) << time;
+  }
 }
 
 TEST_F(MainWindowTest, AMissingOutputFolderShowsInvalidFilenameAndTheGridGoesBackToToday) {
