@@ -1,32 +1,16 @@
 // Converting a full version 3.00 year (366 records, every text full), against
 // one plain read of the year file and one plain write of the same output.
+#include "bench/benchsupport.h"
 #include "data/state.h"
 #include "upgrade/convert.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-// The settings and recurring files are safe rewrites that sync before their
-// rename; one variant measures the conversion without those syncs.
-bool SkipFsync = false;
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (SkipFsync) return 0;
-  return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -58,61 +42,29 @@ std::string FullYear() {
   return bytes;
 }
 
-std::string ReadFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) throw std::runtime_error("cannot read " + path);
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("short read of " + path);
-  }
-  ::close(fd);
-  return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("cannot write " + path);
-  }
-  ::close(fd);
-}
-
-// A folder on the disk (not a RAM file system when /tmp is one) with the old
-// year and an empty new calendars folder; the output of one conversion is
-// kept for the floor.
-class TConvertFolder {
+// The old year and an empty new calendars folder; the output of one
+// conversion is kept for the floor.
+class TConvertFolder : public bench::TBenchFolder {
  public:
   TConvertFolder() {
-    const char* base = std::getenv("QUILL_BENCH_DIR");
-    std::string pattern = std::string(base != nullptr ? base : "/var/tmp") + "/quill-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    folder_ = pattern + "/";
-    ProgramDir = folder_;
-    std::filesystem::create_directories(folder_ + "old/work");
-    std::filesystem::create_directories(folder_ + "new");
-    YearFile = folder_ + "old/work/dayquill.2001";
-    WriteFile(YearFile, FullYear());
+    ProgramDir = Folder();
+    std::filesystem::create_directories(Path("old/work"));
+    std::filesystem::create_directories(Path("new"));
+    YearFile = Path("old/work/dayquill.2001");
+    bench::WriteFile(YearFile, FullYear());
     Convert();
-    Output = ReadFile(NotesFile()) + ReadFile(folder_ + "new/work.cfg") + ReadFile(folder_ + "new/work.rcr");
-  }
-  ~TConvertFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    Output = bench::ReadFile(NotesFile()) + bench::ReadFile(Path("new/work.cfg")) +
+             bench::ReadFile(Path("new/work.rcr"));
   }
 
-  void Convert() const { ConvertYear(folder_ + "old", folder_ + "new", "work", 2001); }
-  std::string NotesFile() const { return folder_ + "new/work"; }
-  std::string Path(const std::string& name) const { return folder_ + name; }
+  void Convert() const { ConvertYear(Path("old"), Path("new"), "work", 2001); }
+  std::string NotesFile() const { return Path("new/work"); }
 
   std::string YearFile;
   std::string Output;  // notes, settings and recurring files, in a row
-
- private:
-  std::string folder_;
 };
 
-TConvertFolder& Folder() {
+TConvertFolder& ConvertFolder() {
   static TConvertFolder folder;
   return folder;
 }
@@ -121,8 +73,8 @@ TConvertFolder& Folder() {
 // replaces the settings and recurring files of the conversion before, as the
 // second year of a calendar does (its notes file still starts anew).
 void ConvertFullYear(benchmark::State& state, bool skipFsync, bool freshFolder) {
-  const TConvertFolder& folder = Folder();
-  SkipFsync = skipFsync;
+  const TConvertFolder& folder = ConvertFolder();
+  bench::SkipFsync = skipFsync;
   for (auto _ : state) {
     state.PauseTiming();
     ::unlink(folder.NotesFile().c_str());
@@ -133,7 +85,7 @@ void ConvertFullYear(benchmark::State& state, bool skipFsync, bool freshFolder) 
     state.ResumeTiming();
     folder.Convert();
   }
-  SkipFsync = false;
+  bench::SkipFsync = false;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Output.size()));
 }
 
@@ -146,7 +98,7 @@ void BM_ConvertYearAgainWithoutFsync(benchmark::State& state) { ConvertFullYear(
 
 // The floor: one read of the whole year file, one write of all the output.
 void BM_PlainReadAndWrite(benchmark::State& state) {
-  const TConvertFolder& folder = Folder();
+  const TConvertFolder& folder = ConvertFolder();
   const std::string target = folder.Path("plain");
   std::string buffer(static_cast<std::size_t>(Records) * RecordBytes, '\0');
   for (auto _ : state) {

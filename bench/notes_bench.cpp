@@ -1,45 +1,24 @@
 // Loading and storing a full notes file, against one plain read and one plain
 // write of the same bytes.
+#include "bench/benchsupport.h"
 #include "data/notes.h"
 #include "data/state.h"
 #include "platform/textfile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <sys/syscall.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
 
-// The safe rewrite syncs its temporary file before the rename. The bench
-// replaces fsync so that one variant can measure the store without it.
-bool SkipFsync = false;
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (SkipFsync) return 0;
-  return static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-namespace {
-
-// A folder on the disk (not a RAM file system when /tmp is one), holding the
-// notes file with 1000 lines whose texts are all full.
-class TNotesFolder {
+// The notes file with 1000 lines whose texts are all full.
+class TNotesFolder : public bench::TBenchFolder {
  public:
   TNotesFolder() {
-    const char* base = std::getenv("QUILL_BENCH_DIR");
-    std::string pattern = std::string(base != nullptr ? base : "/var/tmp") + "/quill-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    folder_ = pattern + "/";
-    NotesFile = folder_ + "calendar";
+    NotesFile = Path("calendar");
     for (int n = 0; n < NoteTableSize; ++n) {
       TNoteRecord& record = NoteTable[n];
       record.Month = n % 12 + 1;
@@ -54,46 +33,22 @@ class TNotesFolder {
     }
     CurrentNote = NoteTable[0];
     SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year);
-    bytes_ = Read(NotesFile);
-  }
-  ~TNotesFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    bytes_ = bench::ReadFile(NotesFile);
   }
 
   const std::string& Bytes() const { return bytes_; }
-  std::string Path(const std::string& name) const { return folder_ + name; }
-
-  static std::string Read(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) throw std::runtime_error("cannot read " + path);
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("short read of " + path);
-    }
-    ::close(fd);
-    return bytes;
-  }
 
  private:
-  std::string folder_;
   std::string bytes_;
 };
 
-TNotesFolder& Folder() {
+TNotesFolder& NotesFolder() {
   static TNotesFolder folder;
   return folder;
 }
 
-void WriteAll(int fd, const std::string& bytes) {
-  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("short write");
-  }
-}
-
 void BM_LoadNotes(benchmark::State& state) {
-  const TNotesFolder& folder = Folder();
+  const TNotesFolder& folder = NotesFolder();
   for (auto _ : state) {
     LoadNotes();
     benchmark::DoNotOptimize(NoteTable);
@@ -101,10 +56,11 @@ void BM_LoadNotes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Bytes().size()));
 }
 
-// The share of the text reader in a load: every line read, nothing parsed.
+// The share of the text reader in a load: every line read as the load reads
+// it, nothing parsed.
 void BM_ReadLines(benchmark::State& state) {
-  const TNotesFolder& folder = Folder();
-  std::string line;
+  const TNotesFolder& folder = NotesFolder();
+  std::string_view line;
   for (auto _ : state) {
     TTextReader reader(NotesFile);
     while (reader.ReadLine(line)) benchmark::DoNotOptimize(line.data());
@@ -115,7 +71,7 @@ void BM_ReadLines(benchmark::State& state) {
 
 // The floor of a load: one read of the whole file into a buffer.
 void BM_PlainRead(benchmark::State& state) {
-  const TNotesFolder& folder = Folder();
+  const TNotesFolder& folder = NotesFolder();
   std::string buffer(folder.Bytes().size(), '\0');
   const std::string path = NotesFile;
   for (auto _ : state) {
@@ -128,10 +84,10 @@ void BM_PlainRead(benchmark::State& state) {
 }
 
 void SaveFullTable(benchmark::State& state, bool skipFsync) {
-  const TNotesFolder& folder = Folder();
-  SkipFsync = skipFsync;
+  const TNotesFolder& folder = NotesFolder();
+  bench::SkipFsync = skipFsync;
   for (auto _ : state) SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year);
-  SkipFsync = false;
+  bench::SkipFsync = false;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Bytes().size()));
 }
 
@@ -142,11 +98,11 @@ void BM_SaveNotesWithoutFsync(benchmark::State& state) { SaveFullTable(state, tr
 
 // The floor of a store: one write of the same bytes, no fsync.
 void BM_PlainWrite(benchmark::State& state) {
-  const TNotesFolder& folder = Folder();
+  const TNotesFolder& folder = NotesFolder();
   const std::string path = folder.Path("plain");
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    WriteAll(fd, folder.Bytes());
+    bench::WriteAll(fd, folder.Bytes(), path);
     ::close(fd);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * folder.Bytes().size()));
@@ -154,12 +110,12 @@ void BM_PlainWrite(benchmark::State& state) {
 
 // The floor of the safe rewrite: a new file, one write, fsync, rename.
 void BM_PlainWriteFsyncRename(benchmark::State& state) {
-  const TNotesFolder& folder = Folder();
+  const TNotesFolder& folder = NotesFolder();
   const std::string temp = folder.Path("safe.tmp");
   const std::string target = folder.Path("safe");
   for (auto _ : state) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    WriteAll(fd, folder.Bytes());
+    bench::WriteAll(fd, folder.Bytes(), temp);
     ::fsync(fd);
     ::close(fd);
     ::rename(temp.c_str(), target.c_str());

@@ -1,5 +1,6 @@
 // A write run of a full calendar, against writing the same fourteen files'
 // bytes with one plain write each.
+#include "bench/benchsupport.h"
 #include "data/hooks.h"
 #include "data/settings.h"
 #include "data/state.h"
@@ -10,33 +11,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // A calendar whose 1000 slots are all used, on dates of the run's twelve
-// months, with all ten notes filled, and 499 recurring entries; written into
-// a folder on the disk (not a RAM file system when /tmp is one).
-class TFullCalendar {
+// months, with all ten notes filled, and 499 recurring entries.
+class TFullCalendar : public bench::TBenchFolder {
  public:
   TFullCalendar() {
-    const char* base = std::getenv("QUILL_BENCH_DIR");
-    std::string pattern = std::string(base != nullptr ? base : "/var/tmp") + "/quill-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    folder_ = pattern + "/";
-    std::filesystem::create_directories(folder_ + "calendars");
-    std::filesystem::create_directories(folder_ + "out");
-    WriteWholeFile(folder_ + "calendars/bench.cfg", "FTPPASSWORD=unused\r\n");
-    CfgFile = folder_ + "calendars/bench.cfg";
+    const std::string& folder = Folder();
+    std::filesystem::create_directories(folder + "calendars");
+    std::filesystem::create_directories(folder + "out");
+    WriteWholeFile(folder + "calendars/bench.cfg", "FTPPASSWORD=unused\r\n");
+    CfgFile = folder + "calendars/bench.cfg";
     LoadConfig();
-    Settings.NOTEPATH = folder_ + "calendars/";
-    Settings.HTMLPATH = folder_ + "out/";
+    Settings.NOTEPATH = folder + "calendars/";
+    Settings.HTMLPATH = folder + "out/";
     CalendarNameHook = [] { return std::string("bench"); };
 
     for (std::size_t i = 0; i < 7; ++i) LanguageText.Days[i] = "Day" + std::to_string(i);
@@ -63,17 +56,9 @@ class TFullCalendar {
       recurring += "\"" + std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) +
                    "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
     }
-    WriteWholeFile(folder_ + "calendars/bench.rcr", recurring);
+    WriteWholeFile(folder + "calendars/bench.rcr", recurring);
   }
-  ~TFullCalendar() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
   const std::string& Output() const { return Settings.HTMLPATH.str(); }
-
- private:
-  std::string folder_;
 };
 
 void BM_WriteRun(benchmark::State& state) {
@@ -90,22 +75,10 @@ void BM_PlainWritesOfTheSamePages(benchmark::State& state) {
   WriteRun();
   std::map<std::string, std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(calendar.Output())) {
-    const int fd = ::open(entry.path().c_str(), O_RDONLY);
-    std::string bytes(entry.file_size(), '\0');
-    if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("cannot read " + entry.path().string());
-    }
-    ::close(fd);
-    pages[entry.path().string()] = std::move(bytes);
+    pages[entry.path().string()] = bench::ReadFile(entry.path().string());
   }
   for (auto _ : state) {
-    for (const auto& [path, bytes] : pages) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        throw std::runtime_error("cannot write " + path);
-      }
-      ::close(fd);
-    }
+    for (const auto& [path, bytes] : pages) bench::WriteFile(path, bytes);
   }
 }
 
