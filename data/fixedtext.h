@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// text := the first capacity bytes of from. Out of line on purpose: where a
+// caller's length is known to be small, an inlined copy becomes a slow
+// "rep movs"; the call keeps the fast memcpy.
+void AssignCut(std::string& text, std::string_view from, std::size_t capacity);
+
 template <std::size_t N>
 class TFixedText {
  public:
@@ -16,14 +21,7 @@ class TFixedText {
   TFixedText(const std::string& text) : TFixedText(std::string_view(text)) {}
 
   TFixedText& operator=(std::string_view text) {
-    // Two branches, not assign(min(size, N)): with the length known to be at
-    // most N the compiler inlines the copy as a slow "rep movs"; here the
-    // common case is a call of memcpy.
-    if (text.size() > N) {
-      text_.assign(text.data(), N);
-    } else {
-      text_.assign(text.data(), text.size());
-    }
+    AssignCut(text_, text, N);
     return *this;
   }
   TFixedText& operator=(const char* text) { return *this = std::string_view(text); }

@@ -8,9 +8,14 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -58,8 +63,45 @@ int32_t DateNumber(std::string_view text) {
   return value;
 }
 
-const char* FindQuote(const char* p, const char* end) {
-  return static_cast<const char*>(std::memchr(p, Quote, static_cast<std::size_t>(end - p)));
+// Bit i of the mask is set when block[i], of 64 bytes, is a double quote.
+uint64_t QuoteMask(const char* block) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(Quote);
+  const auto mask16 = [&](int at) -> uint64_t {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+  };
+  return mask16(0) | mask16(16) << 16 | mask16(32) << 32 | mask16(48) << 48;
+#else
+  uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(block[i] == Quote) << i;
+  return mask;
+#endif
+}
+
+// Puts the first max double quotes of line into quotes, from left to right,
+// and returns their count. The line is looked at 64 bytes at a time, each
+// block giving one mask of its quotes: far cheaper than a search call for
+// each field.
+int FindQuotes(std::string_view line, const char** quotes, int max) {
+  int count = 0;
+  for (std::size_t offset = 0; offset < line.size(); offset += 64) {
+    const char* const block = line.data() + offset;
+    uint64_t mask;
+    if (line.size() - offset >= 64) {
+      mask = QuoteMask(block);
+    } else {
+      // The last bytes of the line, padded with bytes that are no quotes.
+      char tail[64] = {};
+      std::memcpy(tail, block, line.size() - offset);
+      mask = QuoteMask(tail);
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      quotes[count++] = block + std::countr_zero(mask);
+      if (count == max) return count;
+    }
+  }
+  return count;
 }
 
 // Reads one line into record: all 22 texts are set (those the line lacks
@@ -67,30 +109,22 @@ const char* FindQuote(const char* p, const char* end) {
 // character belongs to field k after the (2k-1)th double quote and before the
 // next one; everything else is skipped.
 void ParseNoteLine(std::string_view line, TNoteRecord& record) {
-  std::string_view dates[3];
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  int index = 0;
-  while (index < FieldCount) {
-    // In the written form the next field opens right after a comma.
-    const char* open = end - p >= 2 && p[0] == ',' && p[1] == Quote ? p + 1 : FindQuote(p, end);
-    if (open == nullptr) break;
-    ++open;
-    const char* close = FindQuote(open, end);
-    const std::string_view text(open, static_cast<std::size_t>((close != nullptr ? close : end) - open));
-    if (index < 3) {
-      dates[index] = text;
-    } else {
-      SetTextField(record, index, text);
-    }
-    ++index;
-    if (close == nullptr) break;
-    p = close + 1;
+  const char* quotes[2 * FieldCount];
+  const int count = FindQuotes(line, quotes, 2 * FieldCount);
+  const int fields = (count + 1) / 2;
+  const auto field = [&](int index) {
+    const char* open = quotes[2 * index] + 1;
+    const char* close = 2 * index + 1 < count ? quotes[2 * index + 1] : line.data() + line.size();
+    return std::string_view(open, static_cast<std::size_t>(close - open));
+  };
+  int index = 3;
+  for (; index < fields; ++index) SetTextField(record, index, field(index));
+  for (; index < FieldCount; ++index) SetTextField(record, index, {});
+  int32_t* const dates[3] = {&record.Month, &record.Day, &record.Year};
+  for (index = 0; index < std::min(fields, 3); ++index) {
+    const std::string_view text = field(index);
+    if (!text.empty()) *dates[index] = DateNumber(text);
   }
-  for (index = std::max(index, 3); index < FieldCount; ++index) SetTextField(record, index, {});
-  if (!dates[0].empty()) record.Month = DateNumber(dates[0]);
-  if (!dates[1].empty()) record.Day = DateNumber(dates[1]);
-  if (!dates[2].empty()) record.Year = DateNumber(dates[2]);
 }
 
 char* PutNumberField(char* out, int32_t value) {
