@@ -21,6 +21,7 @@ namespace {
 
 constexpr int FieldCount = 25;
 constexpr char Quote = '"';
+constexpr char CtrlZ = 26;
 const char* const TableFullMessage = "Maximum entries exceeded. Purge old entries.";
 
 // The longest line a record gives: three numbers of up to 11 characters, the
@@ -161,9 +162,12 @@ char* PutNoteLine(char* out, const TNoteRecord& record) {
   for (const auto& text : record.NoteURLs) put(text);
   put(record.DateURL);
   put(record.DateImage);
-  if (std::memchr(texts, Quote, static_cast<std::size_t>(out - texts)) != nullptr) {
-    std::replace(texts, out, Quote, '\'');
-  }
+  const std::size_t length = static_cast<std::size_t>(out - texts);
+  if (std::memchr(texts, Quote, length) != nullptr) std::replace(texts, out, Quote, '\'');
+  // A CR would end the line and a Ctrl-Z the whole file for every reader, so
+  // neither may stand in a text (old year files and pasted text can hold them).
+  if (std::memchr(texts, '\r', length) != nullptr) std::replace(texts, out, '\r', ' ');
+  if (std::memchr(texts, CtrlZ, length) != nullptr) std::replace(texts, out, CtrlZ, ' ');
   for (char* at : quotes) *at = Quote;
   return out;
 }

@@ -45,11 +45,25 @@ void LoadRecurring() {
   reader.Close();
 }
 
+namespace {
+
+// A CR would end the entry's line and a Ctrl-Z the whole file for the reader,
+// so neither is written inside a field.
+std::string Field(const std::string& text) {
+  std::string field = text;
+  for (char& c : field) {
+    if (c == '\r' || c == 26) c = ' ';
+  }
+  return field;
+}
+
+}  // namespace
+
 void SaveRecurring() {
   TTextWriter writer(OsPath(RecurringFileName()), TTextWriter::TMode::SafeRewrite);
   for (const TRecurringEntry& entry : RecurringEntries) {
     if (entry.Description.empty()) break;
-    writer.WriteLine("\"" + entry.Month + "\",\"" + entry.Day + "\",\"" + entry.Description + "\"");
+    writer.WriteLine("\"" + Field(entry.Month) + "\",\"" + Field(entry.Day) + "\",\"" + Field(entry.Description) + "\"");
   }
   writer.Close();
 }

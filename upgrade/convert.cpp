@@ -9,6 +9,7 @@
 #include "platform/textfile.h"
 #include "upgrade/yearfile.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,28 +22,42 @@ bool EntryExists(const std::string& osPath) {
   return ::lstat(osPath.c_str(), &st) == 0;
 }
 
-// True when the file is empty or its last line has its line end; a file
-// that cannot be read is left to the writer to report.
-bool EndsWithLineEnd(const std::string& osPath) {
-  const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;
+// Readies an existing notes file for appending and tells whether its last line
+// is still open. A Ctrl-Z near its end (a file that went through an old editor)
+// ends the file for every reader, so lines appended after it would never be
+// read: the file is cut at the first Ctrl-Z of its last 128 bytes, as appending
+// on the platform these files come from does. A file that cannot be read is
+// left to the writer to report.
+bool PrepareForAppend(const std::string& osPath) {
+  const int fd = ::open(osPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st;
-  char tail[2] = {'\r', '\n'};
-  bool ended = true;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const off_t n = st.st_size >= 2 ? 2 : 1;
-    if (::pread(fd, tail + 2 - n, static_cast<std::size_t>(n), st.st_size - n) == n) {
-      ended = tail[1] == '\r' || (tail[0] == '\r' && tail[1] == '\n');
+  bool open = false;
+  // A file without write bits is read-only: the writer refuses it untouched.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && st.st_size > 0) {
+    off_t size = st.st_size;
+    char tail[128];
+    const off_t n = size < off_t{128} ? size : off_t{128};
+    if (::pread(fd, tail, static_cast<std::size_t>(n), size - n) == n) {
+      if (const void* z = std::memchr(tail, 26, static_cast<std::size_t>(n))) {
+        const off_t cut = size - n + (static_cast<const char*>(z) - tail);
+        if (::ftruncate(fd, cut) == 0) size = cut;
+      }
+    }
+    char end[2] = {'\0', '\0'};  // the last two bytes, '\0' where the file is shorter
+    const off_t m = size < off_t{2} ? size : off_t{2};
+    if (m > 0 && ::pread(fd, end + 2 - m, static_cast<std::size_t>(m), size - m) == m) {
+      open = !(end[1] == '\r' || (end[0] == '\r' && end[1] == '\n'));
     }
   }
   ::close(fd);
-  return ended;
+  return open;
 }
 
 void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath) {
   // A last line without its line end (a file edited by hand) would take the
   // first new line into it.
-  bool lineOpen = !EndsWithLineEnd(notesPath);
+  bool lineOpen = PrepareForAppend(notesPath);
   TTextWriter newCalendarFile(notesPath, TTextWriter::TMode::Append);
   TNoteRecord oldRecord;
   while (!oldYearFile.Eof()) {

@@ -120,6 +120,14 @@ TEST_F(RecurringTest, DoubleQuoteInADescriptionIsReadBackCut) {
   EXPECT_EQ(RecurringEntries[0], (TRecurringEntry{"1", "2", "A "}));
 }
 
+// A CR or Ctrl-Z in a text would end its line or the file when read back.
+TEST_F(RecurringTest, LineBreakingBytesAreSavedAsBlanks) {
+  RecurringEntries[0] = {"1", "2", "one\rtwo"};
+  RecurringEntries[1] = {"3", "4", "end\x1A"};
+  SaveRecurring();
+  EXPECT_EQ(File(), "\"1\",\"2\",\"one two\"\r\n\"3\",\"4\",\"end \"\r\n");
+}
+
 TEST_F(RecurringTest, MissingFileLeavesTheListEmpty) {
   RecurringEntries[0] = {"1", "1", "old"};
   std::filesystem::remove(FilePath());

@@ -277,6 +277,31 @@ TEST_F(ConvertTest, NotesFileWithoutFinalLineEnd) {
   }
 }
 
+// A Ctrl-Z ends the notes file for every reader: lines appended after it were
+// lost, so the file is cut at it before the new lines go in.
+TEST_F(ConvertTest, NotesFileEndingInCtrlZTakesTheNewLinesBeforeIt) {
+  const TYear year = EveryKind(2001);
+  PutYear(2001, year.Bytes);
+  const std::string old = "\"3\",\"4\",\"2000\",\"old\"\r\n";
+  WriteBytes(Path("new/work"), old + "\x1A");
+  Convert(2001);
+  EXPECT_EQ(ReadBytes(Path("new/work")), old + year.Lines);
+}
+
+// An old note may hold a CR or a Ctrl-Z; either would break the notes file's
+// lines, so each is written as a blank.
+TEST_F(ConvertTest, LineBreakingBytesInAnOldNoteBecomeBlanks) {
+  std::string rec = Record(5, 6, 2001);
+  PutText(rec, NoteAt(0), "a\rb\x1A" "c");
+  PutYear(2001, rec);
+  Convert(2001);
+  EXPECT_EQ(ReadBytes(Path("new/work")), Line("5", "6", "2001", {"a b c"}));
+  NotesFile = Path("new/work");
+  LoadNotes();
+  EXPECT_EQ(NoteTable[0].Notes[0].str(), "a b c");
+  EXPECT_EQ(CountUsedSlots(), 1);
+}
+
 TEST_F(ConvertTest, PathPartsAreJoinedWithBackslashes) {
   fs::create_directories(Path("old/my cal"));
   WriteBytes(Path("old/my cal/dayquill.1990"), EveryKind(1990).Bytes);
