@@ -41,7 +41,10 @@ std::string UpdateTime() {
   const TDateTime moment = TimeOfWriting();
   std::string text = ShortDate(moment);
   // At exactly midnight only the date is written.
-  if (moment.Hour != 0 || moment.Minute != 0 || moment.Second != 0) text += " " + LongTime(moment);
+  if (moment.Hour != 0 || moment.Minute != 0 || moment.Second != 0) {
+    text += ' ';
+    text += LongTime(moment);
+  }
   return text;
 }
 
