@@ -28,6 +28,17 @@ void ParseRecurringLine(const std::string& line, TRecurringEntry& entry) {
   }
 }
 
+// A CR would end the entry's line and a Ctrl-Z the whole file for the reader,
+// so neither is written inside a field.
+std::string Field(const std::string& text) {
+  std::string field = text;
+  for (char& c : field) {
+    if (c == '\r' || c == 26) c = ' ';
+  }
+  return field;
+}
+
+
 }  // namespace
 
 std::string RecurringFileName() { return Settings.NOTEPATH + CalendarInUse() + ".rcr"; }
@@ -44,20 +55,6 @@ void LoadRecurring() {
   }
   reader.Close();
 }
-
-namespace {
-
-// A CR would end the entry's line and a Ctrl-Z the whole file for the reader,
-// so neither is written inside a field.
-std::string Field(const std::string& text) {
-  std::string field = text;
-  for (char& c : field) {
-    if (c == '\r' || c == 26) c = ' ';
-  }
-  return field;
-}
-
-}  // namespace
 
 void SaveRecurring() {
   TTextWriter writer(OsPath(RecurringFileName()), TTextWriter::TMode::SafeRewrite);
