@@ -3,6 +3,8 @@
 // rewrite. Include it in the one source file of a benchmark program.
 #pragma once
 
+#include "data/recurring.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -42,6 +44,28 @@ class TBenchFolder {
  private:
   std::string folder_;
 };
+
+// A notes file of usedSlots lines whose 22 texts are all full.
+inline std::string FullNotesFile(int usedSlots) {
+  std::string notes;
+  for (int k = 0; k < usedSlots; ++k) {
+    notes += "\"" + std::to_string(1 + k % 12) + "\",\"" + std::to_string(1 + k % 28) + "\",\"" +
+             std::to_string(2000 + k / 336) + "\"";
+    for (int f = 0; f < 21; ++f) notes += ",\"" + std::string(100, static_cast<char>('a' + f % 26)) + "\"";
+    notes += ",\"" + std::string(25, 'p') + "\"\r\n";
+  }
+  return notes;
+}
+
+// A recurring-entries file of all RecurringCount entries, each with a description.
+inline std::string FullRecurringFile() {
+  std::string recurring;
+  for (int k = 0; k < RecurringCount; ++k) {
+    recurring += "\"" + std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) +
+                 "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
+  }
+  return recurring;
+}
 
 // The whole file with one read.
 inline std::string ReadFile(const std::string& path) {

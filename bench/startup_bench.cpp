@@ -1,5 +1,6 @@
 // Dayquill's start-up up to its main window shown, with an empty default
 // calendar and with one whose 1000 slots are all used and full.
+#include "bench/benchsupport.h"
 #include "data/notes.h"
 #include "data/state.h"
 #include "desktop/formmain.h"
@@ -13,7 +14,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -29,12 +29,6 @@ QApplication& Application() {
   return application;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 // A program folder: the English language file and the default calendar's
 // three files, its notes file holding usedSlots lines with every text full.
 class TProgramFolder {
@@ -45,15 +39,8 @@ class TProgramFolder {
     folder_ = pattern + "/";
     std::filesystem::copy_file(std::string(QUILL_SOURCE_DIR) + "/resources/English.lang", folder_ + "English.lang");
     std::filesystem::create_directory(folder_ + "calendars");
-    std::string notes;
-    for (int k = 0; k < usedSlots; ++k) {
-      notes += "\"" + std::to_string(1 + k % 12) + "\",\"" + std::to_string(1 + k % 28) + "\",\"" +
-               std::to_string(2000 + k / 336) + "\"";
-      for (int f = 0; f < 21; ++f) notes += ",\"" + std::string(100, static_cast<char>('a' + f % 26)) + "\"";
-      notes += ",\"" + std::string(25, 'p') + "\"\r\n";
-    }
-    WriteFile(folder_ + "calendars/default calendar", notes);
-    WriteFile(folder_ + "calendars/default calendar.rcr", "");
+    bench::WriteFile(folder_ + "calendars/default calendar", bench::FullNotesFile(usedSlots));
+    bench::WriteFile(folder_ + "calendars/default calendar.rcr", "");
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
   }

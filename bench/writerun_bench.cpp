@@ -51,12 +51,7 @@ class TFullCalendar : public bench::TBenchFolder {
       record.DateURL = "http://www.example.org/dates/" + std::to_string(n);
       record.DateImage = "picture" + std::to_string(n) + ".gif";
     }
-    std::string recurring;
-    for (int k = 0; k < RecurringCount; ++k) {
-      recurring += "\"" + std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) +
-                   "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
-    }
-    WriteWholeFile(folder + "calendars/bench.rcr", recurring);
+    WriteWholeFile(folder + "calendars/bench.rcr", bench::FullRecurringFile());
   }
   const std::string& Output() const { return Settings.HTMLPATH.str(); }
 };
