@@ -1,19 +1,69 @@
 // The FTP client on libcurl: one easy handle on its own multi handle, so the
 // control connection stays in that multi's cache from connect to quit and
 // every wait runs the multi loop with the pump hook.
+//
+// libcurl is opened at the first connect, not linked: it brings TLS, SSH,
+// LDAP, RTMP and Kerberos libraries that an FTP upload never uses, and every
+// start of the program would load them.
 #include "platform/ftp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <netdb.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 
 std::function<void()> FtpPumpHook;
+std::string FtpLibraryName = QUILL_CURL_SONAME;
 
 namespace {
+
+// The libcurl functions the client calls, each under its name without the
+// "curl_" prefix.
+#define QUILL_CURL_FUNCTIONS(X)                                                                                 \
+  X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init)     \
+  X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_poll) X(multi_info_read) \
+  X(multi_strerror) X(url) X(url_cleanup) X(url_set) X(url_get) X(url_strerror) X(free)
+
+struct TCurl {
+#define QUILL_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+  QUILL_CURL_FUNCTIONS(QUILL_CURL_POINTER)
+#undef QUILL_CURL_POINTER
+};
+
+// The library once it is open and initialised; it stays open to the end.
+const TCurl* Curl = nullptr;
+
+// Opens libcurl at its first use. False, with the reason, when it cannot be
+// loaded; the next connect tries again.
+bool OpenCurl(std::string& reason) {
+  if (Curl) return true;
+  void* const library = ::dlopen(FtpLibraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const char* missing = nullptr;
+  static TCurl api;
+  if (library) {
+#define QUILL_CURL_LOOKUP(name)                                                          \
+  api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, "curl_" #name)); \
+  if (!api.name && !missing) missing = "curl_" #name;
+    QUILL_CURL_FUNCTIONS(QUILL_CURL_LOOKUP)
+#undef QUILL_CURL_LOOKUP
+  }
+  if (!library || missing) {
+    const char* error = ::dlerror();
+    reason = "Cannot load the FTP library " + FtpLibraryName + ": " +
+             (missing && !error ? std::string(missing) + " is missing" : std::string(error ? error : "unknown error"));
+    if (library) ::dlclose(library);
+    return false;
+  }
+  if (const CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT)) {
+    reason = std::string("Cannot start the FTP library: ") + api.easy_strerror(rc);
+    return false;
+  }
+  Curl = &api;
+  return true;
+}
 
 using TClock = std::chrono::steady_clock;
 using TEasy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -23,11 +73,6 @@ using TFile = std::unique_ptr<FILE, decltype(&std::fclose)>;
 
 // How long one wait of the multi loop may block before the pump hook runs.
 constexpr int PumpIntervalMs = 20;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // A port as text: decimal digits, or a service name such as "ftp".
 long PortNumber(const std::string& port) {
@@ -47,10 +92,12 @@ bool IsErrorReply(const std::string& line) { return !line.empty() && (line[0] ==
 }  // namespace
 
 // Everything that lives from a connect to its quit.
+// Made only once libcurl is open.
 struct TFtpClient::TSession {
-  TMulti multi{curl_multi_init(), &curl_multi_cleanup};
-  TEasy easy{curl_easy_init(), &curl_easy_cleanup};
-  TUrl url{curl_url(), &curl_url_cleanup};
+  const TCurl& curl = *Curl;
+  TMulti multi{curl.multi_init(), curl.multi_cleanup};
+  TEasy easy{curl.easy_init(), curl.easy_cleanup};
+  TUrl url{curl.url(), curl.url_cleanup};
   std::string password;  // only to keep it out of the texts we hand out
   int timeout = 15;
   bool connected = false;
@@ -117,27 +164,27 @@ struct TFtpClient::TSession {
     lastProgress = TClock::now();
     const auto allowed = std::chrono::seconds(timeout);
 
-    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return "Cannot start the request";
+    if (curl.multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return "Cannot start the request";
     std::string reason;
     bool kept = false;
     for (;;) {
       int running = 0;
-      const CURLMcode mc = curl_multi_perform(multi.get(), &running);
+      const CURLMcode mc = curl.multi_perform(multi.get(), &running);
       if (mc != CURLM_OK) {
-        reason = curl_multi_strerror(mc);
+        reason = curl.multi_strerror(mc);
         break;
       }
       if (running == 0) {
         int left = 0;
         CURLcode result = CURLE_OK;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi.get(), &left)) {
           if (msg->msg == CURLMSG_DONE) result = msg->data.result;
         }
         if (result != CURLE_OK) reason = Reason(result);
         // Asked while the handle is still in the multi: the socket of the
         // connection kept in its cache, or none when it was closed.
         curl_socket_t socket = CURL_SOCKET_BAD;
-        curl_easy_getinfo(easy.get(), CURLINFO_ACTIVESOCKET, &socket);
+        curl.easy_getinfo(easy.get(), CURLINFO_ACTIVESOCKET, &socket);
         kept = socket != CURL_SOCKET_BAD;
         break;
       }
@@ -149,11 +196,11 @@ struct TFtpClient::TSession {
         reason = "No progress for " + std::to_string(timeout) + " seconds";
         break;
       }
-      curl_multi_poll(multi.get(), nullptr, 0, PumpIntervalMs, nullptr);
+      curl.multi_poll(multi.get(), nullptr, 0, PumpIntervalMs, nullptr);
       if (FtpPumpHook) FtpPumpHook();
     }
     // Removing an unfinished transfer closes its connection.
-    curl_multi_remove_handle(multi.get(), easy.get());
+    curl.multi_remove_handle(multi.get(), easy.get());
     connected = kept;
     if (aborted) reason = "Operation aborted";
     return reason;
@@ -164,22 +211,22 @@ struct TFtpClient::TSession {
   // would hide the real reason; the code's own text is told then.
   std::string Reason(CURLcode result) const {
     const std::string_view text(errorBuffer);
-    if (text.empty() || text.starts_with("sa_addr inet_ntop()")) return curl_easy_strerror(result);
+    if (text.empty() || text.starts_with("sa_addr inet_ntop()")) return curl.easy_strerror(result);
     return std::string(text);
   }
 
   std::string UrlWithPath(const std::string& path, std::string& reason) {
-    if (const CURLUcode rc = curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE)) {
-      reason = curl_url_strerror(rc);
+    if (const CURLUcode rc = curl.url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE)) {
+      reason = curl.url_strerror(rc);
       return {};
     }
     char* text = nullptr;
-    if (const CURLUcode rc = curl_url_get(url.get(), CURLUPART_URL, &text, 0)) {
-      reason = curl_url_strerror(rc);
+    if (const CURLUcode rc = curl.url_get(url.get(), CURLUPART_URL, &text, 0)) {
+      reason = curl.url_strerror(rc);
       return {};
     }
     std::string result = text;
-    curl_free(text);
+    curl.free(text);
     return result;
   }
 };
@@ -198,7 +245,7 @@ class TFtpClient::TBusy {
   bool wasBusy_;
 };
 
-TFtpClient::TFtpClient() { InitCurlOnce(); }
+TFtpClient::TFtpClient() = default;
 
 TFtpClient::~TFtpClient() = default;
 
@@ -232,55 +279,57 @@ bool TFtpClient::Connect() {
   if (HostName.empty()) return Fail("No host name");
   const long port = PortNumber(Port);
   if (port == 0) return Fail("Invalid port " + Port);
+  std::string reason;
+  if (!OpenCurl(reason)) return Fail(reason);
 
   auto session = std::make_unique<TSession>();
   TSession& s = *session;
+  const TCurl& curl = s.curl;
   if (!s.multi || !s.easy || !s.url) return Fail("Cannot start the FTP client");
   s.password = PassWord;
   s.timeout = Timeout > 0 ? Timeout : 15;
   const std::string portText = std::to_string(port);
-  if (const CURLUcode rc = curl_url_set(s.url.get(), CURLUPART_SCHEME, "ftp", 0)) return Fail(curl_url_strerror(rc));
-  if (const CURLUcode rc = curl_url_set(s.url.get(), CURLUPART_HOST, HostName.c_str(), 0)) {
-    return Fail(std::string(curl_url_strerror(rc)) + ": " + HostName);
+  if (const CURLUcode rc = curl.url_set(s.url.get(), CURLUPART_SCHEME, "ftp", 0)) return Fail(curl.url_strerror(rc));
+  if (const CURLUcode rc = curl.url_set(s.url.get(), CURLUPART_HOST, HostName.c_str(), 0)) {
+    return Fail(std::string(curl.url_strerror(rc)) + ": " + HostName);
   }
-  curl_url_set(s.url.get(), CURLUPART_PORT, portText.c_str(), 0);
-  std::string reason;
+  curl.url_set(s.url.get(), CURLUPART_PORT, portText.c_str(), 0);
   const std::string root = s.UrlWithPath("/", reason);
   if (root.empty()) return Fail(reason);
 
   CURL* e = s.easy.get();
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
-  curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);  // feeds the debug callback only
-  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &TSession::OnDebug);
-  curl_easy_setopt(e, CURLOPT_DEBUGDATA, &s);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TSession::OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &s);
-  curl_easy_setopt(e, CURLOPT_USERNAME, UserName.c_str());
-  curl_easy_setopt(e, CURLOPT_PASSWORD, PassWord.c_str());
+  curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
+  curl.easy_setopt(e, CURLOPT_VERBOSE, 1L);  // feeds the debug callback only
+  curl.easy_setopt(e, CURLOPT_DEBUGFUNCTION, &TSession::OnDebug);
+  curl.easy_setopt(e, CURLOPT_DEBUGDATA, &s);
+  curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TSession::OnProgress);
+  curl.easy_setopt(e, CURLOPT_XFERINFODATA, &s);
+  curl.easy_setopt(e, CURLOPT_USERNAME, UserName.c_str());
+  curl.easy_setopt(e, CURLOPT_PASSWORD, PassWord.c_str());
   // Remote names are full paths: no CWD, and "." or ".." reach the server as written.
-  curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+  curl.easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl.easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   if (Passive) {
-    curl_easy_setopt(e, CURLOPT_FTPPORT, nullptr);
-    curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 0L);
+    curl.easy_setopt(e, CURLOPT_FTPPORT, nullptr);
+    curl.easy_setopt(e, CURLOPT_FTP_USE_EPSV, 0L);
   } else {
-    curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(e, CURLOPT_FTP_USE_EPRT, 0L);
+    curl.easy_setopt(e, CURLOPT_FTPPORT, "-");
+    curl.easy_setopt(e, CURLOPT_FTP_USE_EPRT, 0L);
   }
-  curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, Binary ? 0L : 1L);
+  curl.easy_setopt(e, CURLOPT_TRANSFERTEXT, Binary ? 0L : 1L);
   // libcurl's own limits match the progress check of the multi loop.
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.timeout));
-  curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(s.timeout));
-  curl_easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(s.timeout) * 1000L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.timeout));
+  curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.timeout));
+  curl.easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(s.timeout));
+  curl.easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(s.timeout) * 1000L);
+  curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.timeout));
 
   // A request without a body on the root: USER, PASS (and PWD), nothing else.
-  curl_easy_setopt(e, CURLOPT_URL, root.c_str());
-  curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+  curl.easy_setopt(e, CURLOPT_URL, root.c_str());
+  curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
   session_ = std::move(session);
   reason = s.Perform();
   lastReply_ = HidePassword(s.lastReply);
@@ -296,6 +345,7 @@ bool TFtpClient::Put() {
   errorText_.clear();
   if (!Connected()) return Fail("Not connected");
   TSession& s = *session_;
+  const TCurl& curl = s.curl;
   s.aborted = false;
 
   TFile file(std::fopen(LocalFileName.c_str(), "rb"), &std::fclose);
@@ -312,14 +362,14 @@ bool TFtpClient::Put() {
   if (target.empty()) return Fail(reason);
 
   CURL* e = s.easy.get();
-  curl_easy_setopt(e, CURLOPT_URL, target.c_str());
-  curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
-  curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(e, CURLOPT_READDATA, file.get());
-  curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+  curl.easy_setopt(e, CURLOPT_URL, target.c_str());
+  curl.easy_setopt(e, CURLOPT_NOBODY, 0L);
+  curl.easy_setopt(e, CURLOPT_UPLOAD, 1L);
+  curl.easy_setopt(e, CURLOPT_READDATA, file.get());
+  curl.easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
   reason = s.Perform();
-  curl_easy_setopt(e, CURLOPT_UPLOAD, 0L);
-  curl_easy_setopt(e, CURLOPT_READDATA, nullptr);
+  curl.easy_setopt(e, CURLOPT_UPLOAD, 0L);
+  curl.easy_setopt(e, CURLOPT_READDATA, nullptr);
   lastReply_ = HidePassword(s.lastReply);
   return reason.empty() ? true : Fail(reason);
 }
@@ -334,15 +384,16 @@ bool TFtpClient::Quit() {
     return Fail("Not connected");
   }
   TSession& s = *session_;
+  const TCurl& curl = s.curl;
   s.aborted = false;
   std::string reason;
   const std::string root = s.UrlWithPath("/", reason);
   CURL* e = s.easy.get();
   // A request without a body on the kept connection that may not be reused:
   // libcurl then closes it at once, sending QUIT and reading the reply.
-  curl_easy_setopt(e, CURLOPT_URL, root.c_str());
-  curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+  curl.easy_setopt(e, CURLOPT_URL, root.c_str());
+  curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
+  curl.easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   reason = s.Perform();
   lastReply_ = HidePassword(s.lastReply);
   const bool quitAnswered = s.quitSent && !s.lastReply.empty() && s.lastReply[0] == '2';

@@ -10,6 +10,9 @@
 // redrawing (and other handlers may run). Not set: nothing is called.
 extern std::function<void()> FtpPumpHook;
 
+// The libcurl that the first connect opens (its soname); tests name another.
+extern std::string FtpLibraryName;
+
 // Each operation returns true when its request completed and false on any
 // failure (refused, not possible in the client's state, aborted, or Timeout
 // seconds without progress); none throws. An operation started from the pump
