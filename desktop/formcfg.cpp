@@ -373,7 +373,7 @@ TFormCfg::TFormCfg(QWidget* parent)
 }
 
 void TFormCfg::BuildCalendarsPage() {
-  TabSheetCalendars = new QWidget;
+  TabSheetCalendars = new QWidget(this);
   QWidget* page = TabSheetCalendars;
   EditNewCalendar = new TEdit(page);
   LabelNewCalendar = new QLabel("Enter the name of a new calendar.", page);
@@ -400,7 +400,7 @@ void TFormCfg::BuildCalendarsPage() {
 }
 
 void TFormCfg::BuildOutputPage() {
-  TabSheetOutput = new QWidget;
+  TabSheetOutput = new QWidget(this);
   QWidget* page = TabSheetOutput;
   EditPath = NewEdit(128, page);
   EditPath->setToolTip("You must enter a FULL path");
@@ -479,7 +479,7 @@ void TFormCfg::BuildOutputPage() {
 }
 
 void TFormCfg::BuildLanguagePage() {
-  TabSheetLang = new QWidget;
+  TabSheetLang = new QWidget(this);
   QWidget* page = TabSheetLang;
   cbLanguage = new TComboBox(page);
   cbLanguage->SetSorted(true);
@@ -558,7 +558,7 @@ void TFormCfg::BuildLanguagePage() {
 }
 
 void TFormCfg::BuildAppearancePage() {
-  TabSheetAppear = new QWidget;
+  TabSheetAppear = new QWidget(this);
   QWidget* page = TabSheetAppear;
   gbAlign = new QGroupBox("Alignment", page);
   rgAlignTable = NewRadioGroup("Calendar", {"Left", "Center", "Right"}, gbAlign);
@@ -651,7 +651,7 @@ void TFormCfg::BuildAppearancePage() {
 }
 
 void TFormCfg::BuildColorsPage() {
-  TabSheetColors = new QWidget;
+  TabSheetColors = new QWidget(this);
   QWidget* page = TabSheetColors;
   auto pair = [&](QPushButton*& bg, QPushButton*& fg, const char* label, QHBoxLayout* row) {
     bg = NewButton("BG", page);
@@ -759,7 +759,7 @@ void TFormCfg::BuildColorsPage() {
 }
 
 void TFormCfg::BuildMetaPage() {
-  TabSheetMeta = new QWidget;
+  TabSheetMeta = new QWidget(this);
   QWidget* page = TabSheetMeta;
   EditTitle = NewEdit(128, page);
   EditDescription = NewEdit(128, page);
@@ -789,7 +789,7 @@ void TFormCfg::BuildMetaPage() {
 }
 
 void TFormCfg::BuildHTMLPage() {
-  TabSheetHTML = new QWidget;
+  TabSheetHTML = new QWidget(this);
   QWidget* page = TabSheetHTML;
   rgHTML = NewRadioGroup("Additional HTML option",
                          {"Default HTML only", "External files instead", "Add HTML below to default"}, page);
@@ -822,7 +822,7 @@ void TFormCfg::BuildHTMLPage() {
 }
 
 void TFormCfg::BuildRecurringPage() {
-  TabSheetRecurring = new QWidget;
+  TabSheetRecurring = new QWidget(this);
   sgRecurring = new TStringGrid(4, RecurringRows, TabSheetRecurring);
   sgRecurring->setToolTip("Drag grey column on left to rearrange entries");
   sgRecurring->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
