@@ -2,6 +2,7 @@
 #include "data/settings.h"
 
 #include "data/state.h"
+#include "platform/credentials.h"
 #include "platform/errors.h"
 #include "tests/support/filelimit.h"
 #include "tests/support/fixtures.h"
@@ -384,6 +385,43 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"test.cfg"}) << "no temporary file is left";
   }
+}
+
+// A CR in a value would end its line, so the rest would come back as a key
+// of its own; a Ctrl-Z would end the file. Both are written as blanks; a
+// lone LF, which the reader keeps inside a value, stays.
+TEST_F(SettingsTest, ControlBytesInAValueCannotEndItsLineOrTheFile) {
+  const struct {
+    std::string title;
+    std::string readBack;
+  } cases[] = {
+      {"Cal\rHTMLPATH=/etc/", "Cal HTMLPATH=/etc/"},
+      {"Cal\x1a", "Cal "},
+      {"Cal\nendar", "Cal\nendar"},
+      {"Cal\r\nWIDTH=1", "Cal \nWIDTH=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readBack);
+    ASSERT_EQ(Load(""), "");
+    Settings.HTMLPATH = "/pages/";
+    Settings.TITLE = c.title;
+    Settings.AUTHOR = "after the title";
+    ASSERT_EQ(SaveMessage(1, CfgFile), "");
+    ASSERT_EQ(LoadMessage(), "");
+    EXPECT_EQ(Settings.TITLE.str(), c.readBack);
+    EXPECT_EQ(Settings.HTMLPATH.str(), "/pages/");
+    EXPECT_EQ(Settings.WIDTH.str(), "100");
+    EXPECT_EQ(Settings.AUTHOR.str(), "after the title");
+  }
+}
+
+// A load that stops at a bad number still takes the password from the store,
+// so the next save does not remove it from there.
+TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
+  KeepPassword(Path("calendars/test.cfg"), "club-secret");
+  EXPECT_EQ(Load("STARTYEAR=first\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "club-secret");
+  RemovePassword(Path("calendars/test.cfg"));
 }
 
 }  // namespace

@@ -627,13 +627,14 @@ TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithout
   // A double quote typed into a cell would break the file's fields.
   Cfg->sgRecurring->SetCells(3, 2, "The \"big\" picnic");
   Cfg->sgRecurring->MoveRow(3, 1);
-  // Rows after the first row without description are not written.
+  // A row after an empty one is written too: only rows without description are left out.
   Cfg->sgRecurring->SetCells(1, 5, "9");
-  Cfg->sgRecurring->SetCells(3, 5, "Lost");
+  Cfg->sgRecurring->SetCells(3, 5, "Kept");
   Cfg->ButtonOk->click();
   EXPECT_FALSE(Cfg->isVisible());
   EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")),
-            "\"May\",\"x\",\"Odd\"\r\n\"1\",\"1\",\"New year\"\r\n\"7\",\"4\",\"The 'big' picnic\"\r\n");
+            "\"May\",\"x\",\"Odd\"\r\n\"1\",\"1\",\"New year\"\r\n\"7\",\"4\",\"The 'big' picnic\"\r\n"
+            "\"9\",\"\",\"Kept\"\r\n");
   EXPECT_EQ(RecurringEntries[2].Description, "The 'big' picnic");
 }
 

@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, EachKeystrokeOfANameIsOneSwitch) {
   EXPECT_EQ(Caption(), "Quillmont - work");
   EXPECT_EQ(CountUsedSlots(), 0);
   EXPECT_EQ(NotesFile, Folder() + "calendars\\xyzzy");
-  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 3);  // the steps after the failing load are skipped
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 0);  // every step runs: the gauge shows the table
 
   // Typing on until the text names a calendar switches to it.
   text->selectAll();
