@@ -424,4 +424,20 @@ TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
   RemovePassword(Path("calendars/test.cfg"));
 }
 
+// A settings file that is a symbolic link (kept in step elsewhere) stays a
+// link: the save rewrites the file it points to.
+TEST_F(SettingsTest, ASaveThroughALinkRewritesTheLinkedFile) {
+  std::filesystem::create_directory(Path("elsewhere"));
+  WriteBytes(Path("elsewhere/test.cfg"), "TITLE=Linked\r\n");
+  std::filesystem::create_symlink(Path("elsewhere/test.cfg"), Path("calendars/test.cfg"));
+  ASSERT_EQ(LoadMessage(), "");
+  Settings.AUTHOR = "Someone";
+  ASSERT_EQ(SaveMessage(1, CfgFile), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("calendars/test.cfg")));
+  const std::string saved = ReadBytes(Path("elsewhere/test.cfg"));
+  EXPECT_NE(saved.find("\r\nTITLE=Linked\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nAUTHOR=Someone\r\n"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")), {}), 1);
+}
+
 }  // namespace
