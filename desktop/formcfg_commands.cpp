@@ -239,6 +239,13 @@ void TFormCfg::ButtonAddLangClick() {
       ShowPlainBox(BadLanguageName);
       return;
     }
+    // The box shows the language in use, so an Add without a new name would
+    // replace that language's file and every key it holds beyond the names.
+    const std::string fileName = name + ".lang";
+    if (Exists(ProgramDir + fileName) &&
+        !AskYesNo("The language file " + fileName + " already exists. Do you want to replace it?")) {
+      return;
+    }
     std::array<std::string, 12> months;
     std::array<std::string, 7> days;
     for (std::size_t k = 0; k < months.size(); ++k) months[k] = MonthEdits[k]->Text();

@@ -702,10 +702,12 @@ TEST_F(FormCfgCommandsTest, AddNewLanguageWritesTheNamesOfTheBoxes) {
   Cfg->ButtonOk->click();
   EXPECT_EQ(Settings.LANGUAGESELECTED.str(), "Short");
 
-  // A name already listed replaces its file and is listed twice.
+  // A name already listed replaces its file after a Yes and is listed twice.
   OpenWindow();
+  answers.AnswerYesNo = [](const std::string&) { return true; };
   Cfg->EditLanguage->SetText("English");
   Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo).size(), 1u);
   EXPECT_EQ(ReadBytes(Path("English.lang")), Lines(lines));
   EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English", "English", "Short"}));
 
@@ -714,6 +716,38 @@ TEST_F(FormCfgCommandsTest, AddNewLanguageWritesTheNamesOfTheBoxes) {
   Cfg->ButtonAddLang->click();
   EXPECT_TRUE(std::filesystem::exists(Path(".lang")));
   EXPECT_EQ(Cfg->cbLanguage->Items().front(), "");
+}
+
+// The language box shows the language in use: Add pressed without a new name
+// would replace that language's file, and the captions it holds with it.
+TEST_F(FormCfgCommandsTest, AddNewLanguageAsksBeforeReplacingALanguageFile) {
+  const std::string english = ReadBytes(Path("English.lang")) + "formMain.ButtonCfg=Settings\r\n";
+  WriteBytes(Path("English.lang"), english);
+  OpenWindow();
+  ASSERT_EQ(Cfg->EditLanguage->Text(), "English");
+  const std::string question = "The language file English.lang already exists. Do you want to replace it?";
+
+  bool answer = false;
+  answers.AnswerYesNo = [&](const std::string&) { return answer; };
+  const auto before = Snapshot();
+  Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Shown, (std::vector<TShownDialog>{{TDialogKind::YesNo, "Quillmont", question}}));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(ReadBytes(Path("English.lang")), english);
+  EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English"}));
+  EXPECT_EQ(Cfg->EditLanguage->Text(), "English");
+
+  // Yes: the file holds the nineteen names of the boxes, as without the question.
+  answers.Shown.clear();
+  answer = true;
+  Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo), std::vector<std::string>{question});
+  std::string names;
+  for (int k = 0; k < 12; ++k) names += "MONTH" + std::to_string(k + 1) + "=" + EnglishMonthNames[k] + "\r\n";
+  const char* days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  for (int k = 0; k < 7; ++k) names += "DAY" + std::to_string(k + 1) + "=" + days[k] + "\r\n";
+  EXPECT_EQ(ReadBytes(Path("English.lang")), names);
+  EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English", "English"}));
 }
 
 TEST_F(FormCfgCommandsTest, ALanguageNameThatLeavesTheProgramFolderIsRefused) {
