@@ -267,7 +267,10 @@ TTextWriter::TTextWriter(const std::string& osPath, TMode mode)
       if (fd_ < 0) RaiseIoError(errno, osPath);
       break;
     case TMode::SafeRewrite: {
-      std::string pattern = path_ + ".XXXXXX";
+      // A short hidden name of its own: the file's name plus a suffix could
+      // pass the system's limit on a name when the file's own name does not.
+      const std::size_t slash = path_.rfind('/');
+      std::string pattern = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".quill-XXXXXX";
       fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
       if (fd_ < 0) RaiseIoError(errno, osPath);
       tempPath_ = pattern;

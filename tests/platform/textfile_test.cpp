@@ -293,4 +293,13 @@ TEST_F(TextFileTest, KeepFileTakesTheFirstFreeNameAndKeepsTheOldVersion) {
   EXPECT_EQ(KeepFile(Path("missing")), "");
 }
 
+// A file whose name is as long as the system allows is still rewritten safely.
+TEST_F(TextFileTest, SafeRewriteOfAFileWithTheLongestName) {
+  const std::string name(255, 'n');
+  WriteBytes(Path(name), "old\r\n");
+  WriteWholeFile(Path(name), "new\r\n");
+  EXPECT_EQ(ReadBytes(Path(name)), "new\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
 }  // namespace
