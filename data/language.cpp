@@ -98,7 +98,12 @@ void LoadLanguage(const std::string& Name) {
 void SaveLanguage(const std::string& Name, const std::array<std::string, 12>& Months,
                   const std::array<std::string, 7>& Days) {
   TTextWriter writer(LanguageFilePath(Name), TTextWriter::TMode::SafeRewrite);
-  for (std::size_t i = 0; i < Months.size(); ++i) writer.WriteLine("MONTH" + std::to_string(i + 1) + "=" + Months[i]);
-  for (std::size_t i = 0; i < Days.size(); ++i) writer.WriteLine("DAY" + std::to_string(i + 1) + "=" + Days[i]);
+  // A CR or Ctrl-Z in a name would end its line or the file when read back.
+  for (std::size_t i = 0; i < Months.size(); ++i) {
+    writer.WriteLine("MONTH" + std::to_string(i + 1) + "=" + WithoutLineBreaks(Months[i]));
+  }
+  for (std::size_t i = 0; i < Days.size(); ++i) {
+    writer.WriteLine("DAY" + std::to_string(i + 1) + "=" + WithoutLineBreaks(Days[i]));
+  }
   writer.Close();
 }

@@ -2,6 +2,7 @@
 #include "data/notes.h"
 
 #include "data/hooks.h"
+#include "data/keptfiles.h"
 #include "data/state.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int FieldCount = 25;
 constexpr char Quote = '"';
-constexpr char CtrlZ = 26;
 const char* const TableFullMessage = "Maximum entries exceeded. Purge old entries.";
 
 // The longest line a record gives: three numbers of up to 11 characters, the
@@ -53,12 +54,12 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
 }
 
 // A date field as Dayquill writes it is a few decimal digits; anything else
-// takes the full conversion, with its message.
+// takes the full decimal conversion, with its message.
 int32_t DateNumber(std::string_view text) {
-  if (text.size() > 9) return StrToInt(text);
+  if (text.size() > 9) return StrToIntDecimal(text);
   int32_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return StrToInt(text);
+    if (c < '0' || c > '9') return StrToIntDecimal(text);
     value = value * 10 + (c - '0');
   }
   return value;
@@ -164,10 +165,8 @@ char* PutNoteLine(char* out, const TNoteRecord& record) {
   put(record.DateImage);
   const std::size_t length = static_cast<std::size_t>(out - texts);
   if (std::memchr(texts, Quote, length) != nullptr) std::replace(texts, out, Quote, '\'');
-  // A CR would end the line and a Ctrl-Z the whole file for every reader, so
-  // neither may stand in a text (old year files and pasted text can hold them).
-  if (std::memchr(texts, '\r', length) != nullptr) std::replace(texts, out, '\r', ' ');
-  if (std::memchr(texts, CtrlZ, length) != nullptr) std::replace(texts, out, CtrlZ, ' ');
+  // Old year files and pasted text can hold a CR or a Ctrl-Z.
+  BlankLineBreaks(texts, out);
   for (char* at : quotes) *at = Quote;
   return out;
 }
@@ -184,9 +183,9 @@ bool IsBefore(const TNoteRecord& record, int64_t year, int64_t month, int64_t da
 }
 
 void WriteNotesFile() {
-  TTextWriter writer(OsPath(NotesFile), TTextWriter::TMode::SafeRewrite);
-  for (const TNoteRecord& record : NoteTable) WriteNoteLine(writer, record);
-  writer.Close();
+  RewriteLoadedFile(OsPath(NotesFile), [](TTextWriter& writer) {
+    for (const TNoteRecord& record : NoteTable) WriteNoteLine(writer, record);
+  });
 }
 
 }  // namespace
@@ -217,12 +216,18 @@ void LoadNotes() {
   // the line before. Lines are parsed straight into their slots, which
   // overwrites every field, so only the slots after the last line need
   // emptying; CurrentNote gets the last line at the end.
+  // What the load took is recorded, so that a store cannot silently drop
+  // lines it left out (a failing line and those after it, lines past the
+  // table, a read error).
+  const std::string osPath = OsPath(NotesFile);
   std::size_t filled = 0;
+  std::optional<TTextReader> reader;
+  bool whole = true;
   try {
-    TTextReader reader(OsPath(NotesFile));
+    reader.emplace(osPath);
     std::string_view line;
     const TNoteRecord* previous = &CurrentNote;
-    while (reader.ReadLine(line)) {
+    while (reader->ReadLine(line)) {
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {
@@ -242,16 +247,19 @@ void LoadNotes() {
       } else {
         // Lines past the table (a converted year appended to a full file) are
         // not stored; the user is told of each and reading goes on.
+        whole = false;
         ShowMessage(TableFullMessage);
       }
     }
-    reader.Close();
+    reader->Close();
     if (previous != &CurrentNote) CurrentNote = *previous;
   } catch (...) {
     for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
+    RecordLoad(osPath, reader ? &*reader : nullptr, false);
     throw;
   }
   for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
+  RecordLoad(osPath, &*reader, whole);
 }
 
 void FindDateRecord(int32_t month, int32_t day, int32_t year) {

@@ -2,9 +2,12 @@
 #include "data/recurring.h"
 
 #include "data/hooks.h"
+#include "data/keptfiles.h"
 #include "data/state.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,39 +31,40 @@ void ParseRecurringLine(const std::string& line, TRecurringEntry& entry) {
   }
 }
 
-// A CR would end the entry's line and a Ctrl-Z the whole file for the reader,
-// so neither is written inside a field.
-std::string Field(const std::string& text) {
-  std::string field = text;
-  for (char& c : field) {
-    if (c == '\r' || c == 26) c = ' ';
-  }
-  return field;
-}
-
-
 }  // namespace
 
 std::string RecurringFileName() { return Settings.NOTEPATH + CalendarInUse() + ".rcr"; }
 
 void LoadRecurring() {
   RecurringEntries = TRecurringEntries{};
-  TTextReader reader(OsPath(RecurringFileName()));
-  std::string line;
-  // Line k is entry k; an empty line leaves its entry empty, and lines past
-  // the last entry are not read.
-  for (TRecurringEntry& entry : RecurringEntries) {
-    if (!reader.ReadLine(line)) break;
-    ParseRecurringLine(line, entry);
+  const std::string osPath = OsPath(RecurringFileName());
+  std::optional<TTextReader> reader;
+  try {
+    reader.emplace(osPath);
+    std::string line;
+    // Line k is entry k; an empty line leaves its entry empty.
+    for (TRecurringEntry& entry : RecurringEntries) {
+      if (!reader->ReadLine(line)) break;
+      ParseRecurringLine(line, entry);
+    }
+    // Lines past the last entry are not taken; a save must not drop them unseen.
+    bool whole = true;
+    while (whole && reader->ReadLine(line)) whole = line.empty();
+    reader->Close();
+    RecordLoad(osPath, &*reader, whole);
+  } catch (...) {
+    RecordLoad(osPath, reader ? &*reader : nullptr, false);
+    throw;
   }
-  reader.Close();
 }
 
 void SaveRecurring() {
-  TTextWriter writer(OsPath(RecurringFileName()), TTextWriter::TMode::SafeRewrite);
-  for (const TRecurringEntry& entry : RecurringEntries) {
-    if (entry.Description.empty()) break;
-    writer.WriteLine("\"" + Field(entry.Month) + "\",\"" + Field(entry.Day) + "\",\"" + Field(entry.Description) + "\"");
-  }
-  writer.Close();
+  RewriteLoadedFile(OsPath(RecurringFileName()), [](TTextWriter& writer) {
+    // A cleared row drops that entry only: the entries after it are written.
+    for (const TRecurringEntry& entry : RecurringEntries) {
+      if (entry.Description.empty()) continue;
+      writer.WriteLine("\"" + WithoutLineBreaks(entry.Month) + "\",\"" + WithoutLineBreaks(entry.Day) + "\",\"" +
+                       WithoutLineBreaks(entry.Description) + "\"");
+    }
+  });
 }

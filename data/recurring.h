@@ -22,6 +22,6 @@ using TRecurringEntries = std::array<TRecurringEntry, RecurringCount>;
 std::string RecurringFileName();
 // Empties RecurringEntries and fills it from the calendar's file.
 void LoadRecurring();
-// Rewrites the calendar's file from RecurringEntries, up to the first entry
-// without description.
+// Rewrites the calendar's file from RecurringEntries: every entry that has a
+// description, in order.
 void SaveRecurring();

@@ -1,6 +1,7 @@
 // The settings file of a calendar: one table of its keys drives reader and writer.
 #include "data/settings.h"
 
+#include "data/keptfiles.h"
 #include "data/state.h"
 #include "platform/credentials.h"
 #include "platform/numbers.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -162,10 +164,11 @@ void ApplyLine(std::string_view line) {
   if (entry != SettingKeys.end()) entry->Apply(Settings, line.substr(eq + 1));
 }
 
+// A CR or Ctrl-Z in a value would end its line or the file when read back.
 std::string Line(const TSettingKey& entry, std::string_view value) {
   std::string line(entry.Key);
   line += '=';
-  line += value;
+  line += WithoutLineBreaks(value);
   return line;
 }
 
@@ -186,10 +189,25 @@ void LoadConfig() {
     if (entry.BuiltIn) entry.Apply(Settings, entry.BuiltIn);
   }
   const std::string osPath = OsPath(CfgFile);
-  TTextReader file(osPath);
-  std::string line;
-  while (file.ReadLine(line)) ApplyLine(line);
-  file.Close();
+  std::optional<TTextReader> file;
+  try {
+    file.emplace(osPath);
+    std::string line;
+    while (file->ReadLine(line)) ApplyLine(line);
+    file->Close();
+  } catch (...) {
+    RecordLoad(osPath, file ? &*file : nullptr, false);
+    // A file read only in part still has its password in the store: without
+    // it, the next save would remove it from there.
+    if (file && Settings.FTPPASSWORD.empty()) {
+      try {
+        Settings.FTPPASSWORD = LookupPassword(osPath);
+      } catch (...) {  // the load's own failure is the one to report
+      }
+    }
+    throw;
+  }
+  RecordLoad(osPath, &*file, true);
   // A file written before passwords moved to the credential store still
   // holds its password; the next mode-1 save moves it there.
   if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD = LookupPassword(osPath);
@@ -199,16 +217,16 @@ void SaveConfig(int Mode) { SaveConfig(Mode, CfgFile); }
 
 void SaveConfig(int Mode, const std::string& target) {
   const std::string osPath = OsPath(target);
-  TTextWriter file(osPath, TTextWriter::TMode::SafeRewrite);
-  file.WriteLine("NOTEPATH=" + Settings.NOTEPATH);
-  if (Mode == 0) {
-    for (const std::string& line : DefaultSetLines()) file.WriteLine(line);
-  } else {
-    for (const TSettingKey& entry : SettingKeys) {
-      file.WriteLine(Line(entry, entry.AlwaysDefault ? entry.DefaultSet : entry.Format(Settings)));
+  RewriteLoadedFile(osPath, [Mode](TTextWriter& file) {
+    file.WriteLine(Line(SettingKeys.front(), Settings.NOTEPATH.str()));
+    if (Mode == 0) {
+      for (const std::string& line : DefaultSetLines()) file.WriteLine(line);
+    } else {
+      for (const TSettingKey& entry : SettingKeys) {
+        file.WriteLine(Line(entry, entry.AlwaysDefault ? entry.DefaultSet : entry.Format(Settings)));
+      }
     }
-  }
-  file.Close();
+  });
   // Only once the new file stands: a failed save keeps the old file and its password.
   if (Mode == 0) {
     RemovePassword(osPath);

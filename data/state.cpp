@@ -2,6 +2,7 @@
 #include "data/state.h"
 
 #include "data/hooks.h"
+#include "data/keptfiles.h"
 
 TCalendarSettings Settings;
 std::string CfgFile;
@@ -66,4 +67,5 @@ void ResetDataState() {
   ShowMessageHook = nullptr;
   CalendarNameHook = nullptr;
   ButtonTextObserver = nullptr;
+  ForgetLoadedFiles();
 }

@@ -877,6 +877,9 @@ void TFormCfg::ConnectHandlers() {
   connect(ButtonBGnote, &QPushButton::clicked, this, &TFormCfg::ButtonBGnoteClick);
   connect(ButtonFGnote, &QPushButton::clicked, this, &TFormCfg::ButtonFGnoteClick);
   connect(ButtonBorder, &QPushButton::clicked, this, &TFormCfg::ButtonBorderClick);
+  // A date the user picks replaces a stored date that could not be shown.
+  connect(DateTimePickerPurge, &QDateEdit::dateChanged, this, [this] { unshownPurge_.reset(); });
+  connect(DateTimePickerSelectStart, &QDateEdit::dateChanged, this, [this] { unshownStart_.reset(); });
   // The memos are the snippets: every edit reaches the page writer at once.
   connect(MemoHeader, &QPlainTextEdit::textChanged, this, [this] { HeaderSnippet = FromMemo(MemoHeader); });
   connect(MemoFooter, &QPlainTextEdit::textChanged, this, [this] { FooterSnippet = FromMemo(MemoFooter); });

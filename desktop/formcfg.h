@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -39,7 +40,7 @@ class TFormCfg : public QWidget {
   // The Configure button's work: shows the window and fills every control
   // from Settings, the language files, the snippets of the calendars folder
   // and the calendar's recurring entries. A failing step shows its error box
-  // and leaves the later controls as they were.
+  // and the later steps still run.
   void Open();
 
   // The calendar selector's text when the window was opened.
@@ -257,6 +258,13 @@ class TFormCfg : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A date as the settings hold it, which may be no date at all.
+  struct TStoredDate {
+    uint16_t Year = 0;
+    uint16_t Month = 0;
+    uint16_t Day = 0;
+  };
+
   void BuildCalendarsPage();
   void BuildOutputPage();
   void BuildLanguagePage();
@@ -274,6 +282,12 @@ class TFormCfg : public QWidget {
   void PaintPreviews();
   void ShowNames();
   void ShowRecurring();
+  // The picker shows the stored date; one that is no date shows its error box
+  // and the nearest date, and is kept in unshown for OK.
+  void ShowStoredDate(QDateEdit* picker, std::optional<TStoredDate>& unshown, const TStoredDate& stored);
+  // The picked date, or the stored date the picker could not show while the
+  // user has picked none.
+  static TStoredDate TakenDate(const QDateEdit* picker, const std::optional<TStoredDate>& unshown);
   // The steps of OK that take the controls into Settings and the grid into
   // RecurringEntries.
   void StoreControls();
@@ -289,6 +303,9 @@ class TFormCfg : public QWidget {
   void CloseWindow();
 
   bool shownBefore_ = false;
+  // Stored dates that the pickers could not show, until the user picks a date.
+  std::optional<TStoredDate> unshownPurge_;
+  std::optional<TStoredDate> unshownStart_;
   std::string fontFace_ = "Comic Sans MS";  // the font chooser's start face
   uint32_t chooserColour_ = 0;              // the colour chooser's last colour
   int fileFilterIndex_ = 0;                 // the file choosers' last filter

@@ -23,12 +23,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 
 namespace {
 
 constexpr const char* BadCalendarName =
     "A calendar name cannot be empty, \".\" or \"..\" and cannot hold \"\\\" or \"/\".";
+constexpr const char* DottedCalendarName =
+    "A calendar name cannot hold \".\": such a name is left out of the calendar list, and one ending in "
+    "\".cfg\" or \".rcr\" names another calendar's file.";
 constexpr const char* BadLanguageName = "A language name cannot hold \"\\\" or \"/\".";
 
 bool HoldsSeparator(const std::string& name) { return name.find_first_of("\\/") != std::string::npos; }
@@ -38,6 +42,16 @@ bool HoldsSeparator(const std::string& name) { return name.find_first_of("\\/") 
 bool IsCalendarName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && !HoldsSeparator(name) &&
          name.find('\0') == std::string::npos;
+}
+
+// The refusal of a typed calendar name, or nothing for a name that may be used.
+// A calendar's settings and recurring entries files are its name with ".cfg"
+// and ".rcr": a name with a dot could make one calendar's file another's, and
+// the calendar list at start-up leaves such names out.
+std::optional<std::string> CalendarNameRefusal(const std::string& name) {
+  if (!IsCalendarName(name)) return BadCalendarName;
+  if (name.find('.') != std::string::npos) return DottedCalendarName;
+  return std::nullopt;
 }
 
 bool Exists(const std::string& storedPath) {
@@ -87,8 +101,8 @@ void PaintAll(const TList& previews, QPalette::ColorRole role, uint32_t colour) 
 void TFormCfg::ButtonCreateClick() {
   RunHandler([this] {
     const std::string name = EditNewCalendar->Text();
-    if (!IsCalendarName(name)) {
-      ShowPlainBox(BadCalendarName);
+    if (const std::optional<std::string> refusal = CalendarNameRefusal(name)) {
+      ShowPlainBox(*refusal);
       return;
     }
     const std::string folder = Settings.NOTEPATH;
@@ -107,8 +121,8 @@ void TFormCfg::ButtonCreateClick() {
 void TFormCfg::ButtonDeleteCalendarClick() {
   RunHandler([this] {
     const std::string name = cbDeleteCalendar->Text();
-    if (!IsCalendarName(name)) {
-      ShowPlainBox(BadCalendarName);
+    if (const std::optional<std::string> refusal = CalendarNameRefusal(name)) {
+      ShowPlainBox(*refusal);
       return;
     }
     const std::string folder = Settings.NOTEPATH;
@@ -223,6 +237,13 @@ void TFormCfg::ButtonAddLangClick() {
     const std::string name = EditLanguage->Text();
     if (HoldsSeparator(name)) {
       ShowPlainBox(BadLanguageName);
+      return;
+    }
+    // The box shows the language in use, so an Add without a new name would
+    // replace that language's file and every key it holds beyond the names.
+    const std::string fileName = name + ".lang";
+    if (Exists(ProgramDir + fileName) &&
+        !AskYesNo("The language file " + fileName + " already exists. Do you want to replace it?")) {
       return;
     }
     std::array<std::string, 12> months;

@@ -40,6 +40,13 @@ QDate EncodeDate(int year, int month, int day) {
   return QDate(year, month, day);
 }
 
+// Each part moved into its range: month 0 shows January, February 30 shows the 28th or 29th.
+QDate NearestDate(int year, int month, int day) {
+  year = std::clamp(year, 1, 9999);
+  month = std::clamp(month, 1, 12);
+  return QDate(year, month, std::clamp(day, 1, DaysInMonth(month, year)));
+}
+
 // A number beyond the last item chooses the last item.
 void SetItem(TRadioGroup* group, unsigned value) {
   group->SetItemIndex(static_cast<int>(std::min<unsigned>(value, static_cast<unsigned>(group->Count() - 1))));
@@ -115,10 +122,12 @@ void TFormCfg::Open() {
   RunHandler([this] { FillControls(); });
 }
 
+// Every step runs even after one failed, each showing its own error box: a
+// control left as it was would let OK write back what the window never showed.
 void TFormCfg::FillControls() {
   const TCalendarSettings& s = Settings;
   rgNewCfg->SetItemIndex(0);
-  DateTimePickerPurge->setDate(EncodeDate(s.PURGEYEAR, s.PURGEMONTH, s.PURGEDAY));
+  ShowStoredDate(DateTimePickerPurge, unshownPurge_, {s.PURGEYEAR, s.PURGEMONTH, s.PURGEDAY});
 
   EditPath->SetMaxLength(128);
   EditPath->SetText(s.HTMLPATH);
@@ -128,7 +137,7 @@ void TFormCfg::FillControls() {
   SetItem(rgStartweek, s.STARTWEEK);
   cbAddYear->setChecked(s.ADDYEAR);
   cbAllowLink->setChecked(s.ALLOWLINK);
-  DateTimePickerSelectStart->setDate(EncodeDate(s.SELECTEDSTARTYEAR, s.SELECTEDSTARTMONTH, 1));
+  ShowStoredDate(DateTimePickerSelectStart, unshownStart_, {s.SELECTEDSTARTYEAR, s.SELECTEDSTARTMONTH, 1});
   EditFTPUsername->SetText(s.FTPUSER);
   EditFTPhost->SetText(s.FTPHOST);
   EditFTPport->SetText(s.FTPPORT);
@@ -142,7 +151,8 @@ void TFormCfg::FillControls() {
   for (const std::string& name : LanguageNames()) cbLanguage->AddItem(name);
   cbLanguage->setCurrentIndex(-1);
   cbLanguage->SetText("");
-  LoadLanguage(Settings.LANGUAGESELECTED);
+  // The boxes show the names in use, also when the language could not be loaded.
+  RunHandler([] { LoadLanguage(Settings.LANGUAGESELECTED); });
   ShowNames();
 
   SetItem(rgAlignTable, s.ALIGNTABLE);
@@ -188,21 +198,24 @@ void TFormCfg::FillControls() {
   EditHeaderfile->SetText(s.HEADERFILE);
   EditFooterfile->SetText(s.FOOTERFILE);
 
-  try {
-    LoadSnippetFiles(Settings.NOTEPATH);
-  } catch (...) {
-    ShowSnippets();
-    throw;
-  }
+  RunHandler([] { LoadSnippetFiles(Settings.NOTEPATH); });
   ShowSnippets();
   // The grid shows what was read before a failure too.
-  try {
-    LoadRecurring();
-  } catch (...) {
-    ShowRecurring();
-    throw;
-  }
+  RunHandler([] { LoadRecurring(); });
   ShowRecurring();
+}
+
+void TFormCfg::ShowStoredDate(QDateEdit* picker, std::optional<TStoredDate>& unshown, const TStoredDate& stored) {
+  const bool shown = RunHandler([&] { picker->setDate(EncodeDate(stored.Year, stored.Month, stored.Day)); });
+  if (!shown) picker->setDate(NearestDate(stored.Year, stored.Month, stored.Day));
+  // Set after the date, whose change would forget it.
+  unshown = shown ? std::nullopt : std::optional<TStoredDate>(stored);
+}
+
+TFormCfg::TStoredDate TFormCfg::TakenDate(const QDateEdit* picker, const std::optional<TStoredDate>& unshown) {
+  if (unshown) return *unshown;
+  const QDate date = picker->date();
+  return {static_cast<uint16_t>(date.year()), static_cast<uint16_t>(date.month()), static_cast<uint16_t>(date.day())};
 }
 
 void TFormCfg::ShowNames() {
@@ -234,9 +247,9 @@ void TFormCfg::StoreControls() {
   TCalendarSettings& s = Settings;
   s.HTMLPATH = EditPath->Text();
   s.STARTYEAR = ItemOr(rgStartyear, 1);
-  const QDate start = DateTimePickerSelectStart->date();
-  s.SELECTEDSTARTYEAR = static_cast<uint16_t>(start.year());
-  s.SELECTEDSTARTMONTH = static_cast<uint16_t>(start.month());
+  const TStoredDate start = TakenDate(DateTimePickerSelectStart, unshownStart_);
+  s.SELECTEDSTARTYEAR = start.Year;
+  s.SELECTEDSTARTMONTH = start.Month;
   s.HTMLFILENAME = ItemOr(rgHTMLfilename, 1);
   if (rgFilenameExtension->ItemIndex() >= 0) {
     s.FILEEXTENSION = FromQt(rgFilenameExtension->Button(rgFilenameExtension->ItemIndex())->text());
@@ -294,10 +307,10 @@ void TFormCfg::StoreControls() {
 
 void TFormCfg::ButtonOkClick() {
   // The purge date is taken before any test, and stays when OK stops.
-  const QDate purge = DateTimePickerPurge->date();
-  Settings.PURGEYEAR = static_cast<uint16_t>(purge.year());
-  Settings.PURGEMONTH = static_cast<uint16_t>(purge.month());
-  Settings.PURGEDAY = static_cast<uint16_t>(purge.day());
+  const TStoredDate purge = TakenDate(DateTimePickerPurge, unshownPurge_);
+  Settings.PURGEYEAR = purge.Year;
+  Settings.PURGEMONTH = purge.Month;
+  Settings.PURGEDAY = purge.Day;
 
   std::string path = EditPath->Text();
   if (path.empty()) {

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 TFormMain* FormMain = nullptr;
@@ -302,17 +303,31 @@ void TFormMain::cbSelectCalendarChange() {
   Settings.NOTEPATH = "calendars\\";
   NotesFile = ProgramDir + Settings.NOTEPATH + name;
   CfgFile = ProgramDir + Settings.NOTEPATH + name + ".cfg";
-  // A failed load skips the rest: the caption keeps naming the previous calendar.
-  RunHandler([this, &name] {
-    LoadConfig();
-    LoadRecurring();
-    LoadLanguage(Settings.LANGUAGESELECTED);
-    LoadNotes();
-    GaugeUsage->SetProgress(CountUsedSlots());
-    UpdateDateLabel();
-    Calendar1->SetStartOfWeek(Settings.STARTWEEK);
-    setWindowTitle(ToQt("Quillmont - " + name));
-  });
+  // Each step reports its own failure and the others still run, as at
+  // start-up: the table always holds the notes of the calendar whose files
+  // are now bound, so a later store cannot replace them with an empty table.
+  // A name without files fails three loads alike; its message is shown once.
+  std::string shown;
+  const auto step = [&shown](const std::function<void()>& load) {
+    try {
+      load();
+      return true;
+    } catch (const std::exception& error) {
+      if (error.what() != shown) ShowErrorBox(error.what());
+      shown = error.what();
+      return false;
+    }
+  };
+  bool read = step([] { LoadConfig(); });
+  read = step([] { LoadRecurring(); }) || read;
+  step([] { LoadLanguage(Settings.LANGUAGESELECTED); });
+  read = step([] { LoadNotes(); }) || read;
+  GaugeUsage->SetProgress(CountUsedSlots());
+  UpdateDateLabel();
+  Calendar1->SetStartOfWeek(Settings.STARTWEEK);
+  // The caption names the calendar whose files are in use; a typed name
+  // that has none leaves it naming the calendar before.
+  if (read) setWindowTitle(ToQt("Quillmont - " + name));
 }
 
 void TFormMain::ButtonWriteClick() {

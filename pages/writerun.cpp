@@ -4,6 +4,7 @@
 #include "data/fileutils.h"
 #include "data/recurring.h"
 #include "data/state.h"
+#include "pages/externalfiles.h"
 #include "pages/monthtable.h"
 #include "pages/pagefoot.h"
 #include "pages/pagehead.h"
@@ -54,6 +55,7 @@ void WritePages() {
   const TStart start = StartMonth();
   for (int32_t i = 0; i < 12; ++i) MonthOrder[static_cast<std::size_t>(i)] = (start.Month - 1 + i) % 12 + 1;
   YearPrefix = Settings.ADDYEAR ? IntToStr(start.Year) : std::string();
+  CheckExternalFiles();
 
   int32_t pageYear = start.Year;
   for (int32_t month : MonthOrder) {

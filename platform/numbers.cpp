@@ -3,7 +3,9 @@
 
 #include "platform/errors.h"
 
-bool TryStrToInt(std::string_view text, int32_t& value) {
+namespace {
+
+bool ParseWhole(std::string_view text, bool hexAllowed, int32_t& value) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -12,10 +14,10 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
     ++i;
   }
   int base = 10;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+  if (hexAllowed && i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
     base = 16;
     ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+  } else if (hexAllowed && i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     base = 16;
     i += 2;
   }
@@ -42,11 +44,23 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
   return true;
 }
 
+[[noreturn]] void RaiseNotInteger(std::string_view text) {
+  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view text, int32_t& value) { return ParseWhole(text, true, value); }
+
 int32_t StrToInt(std::string_view text) {
   int32_t value = 0;
-  if (!TryStrToInt(text, value)) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-  }
+  if (!ParseWhole(text, true, value)) RaiseNotInteger(text);
+  return value;
+}
+
+int32_t StrToIntDecimal(std::string_view text) {
+  int32_t value = 0;
+  if (!ParseWhole(text, false, value)) RaiseNotInteger(text);
   return value;
 }
 

@@ -14,5 +14,8 @@ int32_t StrToInt(std::string_view text);
 // Like StrToInt, but false instead of the error.
 bool TryStrToInt(std::string_view text, int32_t& value);
 
+// The same rules with decimal digits only: "$3", "x5" and "0x7D2" are errors.
+int32_t StrToIntDecimal(std::string_view text);
+
 // Decimal, without leading zeros, a negative number with "-".
 std::string IntToStr(int64_t value);

@@ -33,13 +33,137 @@ void IgnoreFileSizeSignal() {
   (void)ignored;
 }
 
+TFileStamp StampOf(const struct stat& st) {
+  return TFileStamp{true,
+                    static_cast<uint64_t>(st.st_dev),
+                    static_cast<uint64_t>(st.st_ino),
+                    static_cast<int64_t>(st.st_size),
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string KeptName(const std::string& osPath, int n) {
+  return osPath + ".kept" + (n == 1 ? std::string() : std::to_string(n));
+}
+
+// A byte copy with the old file's permissions, for a file system without
+// hard links; false when the name was taken meanwhile.
+bool CopyToNew(const std::string& source, const std::string& dest) {
+  const int in = OpenRetrying(source.c_str(), O_RDONLY);
+  if (in < 0) RaiseIoError(errno, source);
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    const int err = errno;
+    ::close(in);
+    RaiseIoError(err, source);
+  }
+  const int out = OpenRetrying(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    if (err == EEXIST) return false;
+    RaiseIoError(err, dest);
+  }
+  char buffer[64 * 1024];
+  int err = 0;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        err = errno;
+        break;
+      }
+      done += w;
+    }
+    if (err != 0) break;
+  }
+  if (err == 0 && ::fsync(out) != 0) err = errno;
+  if (::close(out) != 0 && err == 0) err = errno;
+  ::close(in);
+  if (err != 0) {
+    ::unlink(dest.c_str());
+    RaiseIoError(err, dest);
+  }
+  return true;
+}
+
 }  // namespace
+
+TFileStamp StampFile(const std::string& osPath) {
+  struct stat st;
+  if (::stat(osPath.c_str(), &st) != 0) return TFileStamp{};
+  return StampOf(st);
+}
+
+void BlankLineBreaks(char* first, char* last) {
+  const std::size_t size = static_cast<std::size_t>(last - first);
+  if (std::memchr(first, '\r', size) != nullptr) std::replace(first, last, '\r', ' ');
+  if (std::memchr(first, CtrlZ, size) != nullptr) std::replace(first, last, CtrlZ, ' ');
+}
+
+std::string WithoutLineBreaks(std::string_view value) {
+  std::string text(value);
+  BlankLineBreaks(text.data(), text.data() + text.size());
+  return text;
+}
+
+std::string LinkTarget(const std::string& osPath) {
+  std::string path = osPath;
+  // As many links as the system itself follows; a loop stops there.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (!target.starts_with('/')) {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;
+}
+
+std::string FreeKeptName(const std::string& osPath) {
+  for (int n = 1;; ++n) {
+    const std::string name = KeptName(osPath, n);
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+}
+
+std::string KeepFile(const std::string& osPath) {
+  const std::string target = LinkTarget(osPath);
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::string();
+    RaiseIoError(errno, target);
+  }
+  if (!S_ISREG(st.st_mode)) throw EInOutError(ioAccessDenied);
+  for (int n = 1;; ++n) {
+    const std::string name = KeptName(target, n);
+    if (::link(target.c_str(), name.c_str()) == 0) return name;
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) return std::string();  // gone meanwhile: nothing to keep
+    if (CopyToNew(target, name)) return name;
+  }
+}
 
 TTextReader::TTextReader(const std::string& osPath) : path_(osPath) {
   struct stat st;
   if (::stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
   fd_ = OpenRetrying(osPath.c_str(), O_RDONLY);
   if (fd_ < 0) RaiseIoError(errno, osPath);
+  if (::fstat(fd_, &st) == 0) stamp_ = StampOf(st);
 }
 
 TTextReader::~TTextReader() {
@@ -123,10 +247,11 @@ bool TTextReader::ReadLine(std::string& line) {
   return read;
 }
 
-TTextWriter::TTextWriter(const std::string& osPath, TMode mode) : mode_(mode), path_(osPath) {
+TTextWriter::TTextWriter(const std::string& osPath, TMode mode)
+    : mode_(mode), path_(mode == TMode::SafeRewrite ? LinkTarget(osPath) : osPath) {
   IgnoreFileSizeSignal();
   struct stat st;
-  const bool exists = ::stat(osPath.c_str(), &st) == 0;
+  const bool exists = ::stat(path_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
   // A file whose write bits are all off counts as read-only, as on the
   // platform the data files come from, also for a user whom the system
@@ -142,7 +267,10 @@ TTextWriter::TTextWriter(const std::string& osPath, TMode mode) : mode_(mode), p
       if (fd_ < 0) RaiseIoError(errno, osPath);
       break;
     case TMode::SafeRewrite: {
-      std::string pattern = osPath + ".XXXXXX";
+      // A short hidden name of its own: the file's name plus a suffix could
+      // pass the system's limit on a name when the file's own name does not.
+      const std::size_t slash = path_.rfind('/');
+      std::string pattern = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".quill-XXXXXX";
       fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
       if (fd_ < 0) RaiseIoError(errno, osPath);
       tempPath_ = pattern;
@@ -270,6 +398,14 @@ void TTextWriter::Close() {
     RaiseIoError(err, path_);
   }
   if (mode_ == TMode::SafeRewrite) {
+    if (BeforeReplace) {
+      try {
+        BeforeReplace();
+      } catch (...) {
+        Discard();
+        throw;
+      }
+    }
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
       const int err = errno;
       Discard();

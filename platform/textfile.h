@@ -2,9 +2,43 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// What identifies one version of a file on disk: a rewrite gives a new inode,
+// an append a new size and time. Exists is false for a name with no file.
+struct TFileStamp {
+  bool Exists = false;
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file osPath names (through links).
+TFileStamp StampFile(const std::string& osPath);
+
+// A CR would end a line and a Ctrl-Z the whole file for every reader, so a
+// line-based writer puts a blank in their place inside a value; a lone LF,
+// which the reader keeps inside a line, stays.
+void BlankLineBreaks(char* first, char* last);
+std::string WithoutLineBreaks(std::string_view value);
+
+// The file a path stands for: the path itself, or for a symbolic link the
+// file it points to (followed to its end), so that a rewrite keeps the link.
+std::string LinkTarget(const std::string& osPath);
+
+// Keeps the file osPath as it stands under the first free name
+// "<osPath>.kept", "<osPath>.kept2", ... beside it, and returns that name, or
+// an empty text when there is no such file. The old version is linked, not
+// copied, where the file system allows, so this works for a file the user
+// cannot read. Throws EInOutError when no copy could be made.
+std::string KeepFile(const std::string& osPath);
+// The first free name of that series.
+std::string FreeKeptName(const std::string& osPath);
 
 // Reads lines: a line ends at CR, and one LF right after it belongs to that
 // line end; a lone LF stays in the line; Ctrl-Z or the physical end ends the
@@ -20,6 +54,8 @@ class TTextReader {
   TTextReader(const TTextReader&) = delete;
   TTextReader& operator=(const TTextReader&) = delete;
 
+  // The version of the file that was opened.
+  const TFileStamp& Stamp() const { return stamp_; }
   // True at the physical end or at a Ctrl-Z.
   bool Eof();
   // Reads the next line into line; false (line empty) at the end of the file.
@@ -33,6 +69,7 @@ class TTextReader {
   bool Fill();  // false when no byte was added: the physical end or a Ctrl-Z
   int fd_ = -1;
   std::string path_;
+  TFileStamp stamp_;
   std::unique_ptr<char[]> buffer_;  // allocated at the first read
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // the next line's first byte
@@ -42,8 +79,9 @@ class TTextReader {
 
 // Writes 8-bit text. Rewrite creates or empties the file in place (page files);
 // Append adds to its end, creating it when missing; SafeRewrite writes a
-// temporary file in the same folder and renames it over the target only in
-// Close, so a failure leaves the old file as it was. Every failure throws
+// temporary file in the folder of the file (for a symbolic link, the file it
+// points to) and renames it over that file only in Close, so a failure leaves
+// the old file as it was and a link stays a link. Every failure throws
 // EInOutError. A writer destroyed without Close closes quietly (a SafeRewrite
 // then discards its temporary file and keeps the old one).
 class TTextWriter {
@@ -68,6 +106,11 @@ class TTextWriter {
   void Commit(const char* end);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // SafeRewrite: the file that Close replaces (links followed).
+  const std::string& Target() const { return path_; }
+  // SafeRewrite: runs in Close once the new file is complete, just before it
+  // replaces the old one; a throw keeps the old file and ends Close.
+  std::function<void()> BeforeReplace;
 
  private:
   void Grow(std::size_t size);

@@ -9,7 +9,10 @@
 #include "platform/textfile.h"
 #include "upgrade/yearfile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,12 +77,72 @@ void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath) {
 
 // The default set with one NOTEPATH line and no NOTEDIVIDER line, so that
 // Dayquill's reader keeps its built-in divider.
-void WriteDefaultSettings(const std::string& cfgPath) {
-  TTextWriter newCalendarFile(cfgPath, TTextWriter::TMode::SafeRewrite);
+std::string DefaultSettingsFile() {
+  std::string content;
   for (const std::string& line : DefaultSetLines()) {
     if (line.starts_with("NOTEDIVIDER=")) continue;
-    newCalendarFile.WriteLine(line);
+    content += line;
+    content += "\r\n";
   }
+  return content;
+}
+
+// The whole file, or nothing when there is none (or it cannot be read: then
+// the writer reports it).
+std::optional<std::string> FileBytes(const std::string& osPath) {
+  const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[16 * 1024];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  if (n < 0) return std::nullopt;
+  return bytes;
+}
+
+bool IsPasswordLine(std::string_view line) {
+  if (line.size() < 12 || line[11] != '=') return false;
+  for (std::size_t i = 0; i < 11; ++i) {
+    const char c = line[i] >= 'a' && line[i] <= 'z' ? static_cast<char>(line[i] - 'a' + 'A') : line[i];
+    if (c != "FTPPASSWORD"[i]) return false;
+  }
+  return true;
+}
+
+// A conversion replaces the settings and recurring entries that Dayquill may
+// have set up for the calendar. What it replaces is kept beside the new file
+// ("<file>.kept"), a settings file without its password, and the name of the
+// copy is returned; nothing is kept when the file is missing or already holds
+// what the conversion writes.
+std::string KeepReplaced(const std::string& osPath, const std::string& content, bool settings) {
+  const std::optional<std::string> old = FileBytes(osPath);
+  if (!old || *old == content) return std::string();
+  if (!settings) return KeepFile(osPath);
+  std::string copy;
+  bool password = false;
+  for (std::size_t start = 0; start < old->size();) {
+    const std::size_t cr = std::min(old->find('\r', start), old->size());
+    std::size_t next = cr;
+    if (next < old->size()) next += old->compare(cr, 2, "\r\n") == 0 ? 2 : 1;
+    std::string_view line(old->data() + start, cr - start);
+    if (IsPasswordLine(line) && line.size() > 12) {
+      line = line.substr(0, 12);
+      password = true;
+    }
+    copy.append(line);
+    copy.append(*old, cr, next - cr);
+    start = next;
+  }
+  if (!password) return KeepFile(osPath);
+  const std::string name = FreeKeptName(LinkTarget(osPath));
+  WriteWholeFile(name, copy);
+  return name;
+}
+
+void WriteDefaultSettings(const std::string& cfgPath) {
+  TTextWriter newCalendarFile(cfgPath, TTextWriter::TMode::SafeRewrite);
+  newCalendarFile.Write(DefaultSettingsFile());
   newCalendarFile.Close();
   // A calendar written with default settings has no FTP password.
   RemovePassword(cfgPath);
@@ -88,6 +151,17 @@ void WriteDefaultSettings(const std::string& cfgPath) {
 void WriteEmptyFile(const std::string& osPath) {
   TTextWriter newCalendarFile(osPath, TTextWriter::TMode::SafeRewrite);
   newCalendarFile.Close();
+}
+
+std::string KeptNotice(const std::string& settingsCopy, const std::string& recurringCopy) {
+  std::string notice;
+  if (!settingsCopy.empty()) {
+    notice += "\n\nThe settings the calendar had before are kept in \"" + AbsolutePath(settingsCopy) + "\".";
+  }
+  if (!recurringCopy.empty()) {
+    notice += "\n\nThe recurring entries the calendar had before are kept in \"" + AbsolutePath(recurringCopy) + "\".";
+  }
+  return notice;
 }
 
 }  // namespace
@@ -102,7 +176,11 @@ std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
     TYearFile oldYearFile(yearPath);
     AppendNotes(oldYearFile, OsPath(newBase));
   }
-  WriteDefaultSettings(OsPath(newBase + ".cfg"));
-  WriteEmptyFile(OsPath(newBase + ".rcr"));
-  return ConversionCompleteText;
+  const std::string cfgPath = OsPath(newBase + ".cfg");
+  const std::string settingsCopy = KeepReplaced(cfgPath, DefaultSettingsFile(), true);
+  WriteDefaultSettings(cfgPath);
+  const std::string rcrPath = OsPath(newBase + ".rcr");
+  const std::string recurringCopy = KeepReplaced(rcrPath, std::string(), false);
+  WriteEmptyFile(rcrPath);
+  return ConversionCompleteText + KeptNotice(settingsCopy, recurringCopy);
 }

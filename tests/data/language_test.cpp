@@ -191,4 +191,25 @@ TEST_F(LanguageTest, DeliveredLanguagesHoldAllNineteenNames) {
   EXPECT_EQ(MonthNames[11].str(), "D\xe9" "cembre");
 }
 
+// A CR would end the name's line and a Ctrl-Z the file, losing every name
+// after it; both are written as blanks. A lone LF stays, as the reader keeps it.
+TEST_F(LanguageTest, ControlBytesInANameCannotEndItsLineOrTheFile) {
+  const struct {
+    std::string name;
+    std::string readBack;
+  } cases[] = {{"Ja\rn", "Ja n"}, {"Ja\x1an", "Ja n"}, {"Ja\nn", "Ja\nn"}, {"Ja\r\nn", "Ja \nn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readBack);
+    std::array<std::string, 12> months = EnglishMonthNames;
+    std::array<std::string, 7> days = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    months[0] = c.name;
+    SaveLanguage("Odd", months, days);
+    LanguageText = TLanguageText{};
+    LoadLanguage("Odd");
+    EXPECT_EQ(MonthNames[0].str(), c.readBack);
+    EXPECT_EQ(MonthNames[11].str(), "December");  // the names after it are all there
+    EXPECT_EQ(DayNames[6].str(), "Sa");
+  }
+}
+
 }  // namespace

@@ -437,4 +437,47 @@ TEST_F(NotesTest, StoreOntoAFullDiskKeepsTheOldFile) {
   ExpectOnlyNotesFile();
 }
 
+// Date fields are decimal whole numbers; the hexadecimal forms of the
+// settings file are conversion errors here.
+TEST_F(NotesTest, DateFieldsAreDecimalOnly) {
+  const struct {
+    const char* field;
+    int32_t month;  // -1: the conversion error
+  } cases[] = {{"12", 12}, {" 7", 7}, {"+7", 7}, {"-7", -7}, {"007", 7}, {"$3", -1}, {"x5", -1},
+               {"0x7D2", -1}, {"X5", -1}, {"7 ", -1}, {"2147483648", -1}, {"-2147483648", INT32_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    WriteNotes("\"" + std::string(c.field) + "\",\"1\",\"2026\"\r\n");
+    if (c.month == -1) {
+      try {
+        LoadNotes();
+        ADD_FAILURE() << "no error";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + std::string(c.field) + "' is not a valid integer value");
+      }
+    } else {
+      LoadNotes();
+      EXPECT_EQ(NoteTable[0].Month, c.month);
+    }
+  }
+}
+
+// A store through a symbolic link rewrites the file the link points to: the
+// link stays a link, with the file's permissions kept.
+TEST_F(NotesTest, AStoreThroughALinkRewritesTheLinkedFile) {
+  std::filesystem::create_directory(Path("shared"));
+  WriteBytes(Path("shared/notes"), "");
+  ::chmod(Path("shared/notes").c_str(), 0640);
+  std::filesystem::create_symlink("../shared/notes", NotesPath());
+  LoadNotes();
+  CurrentNote = Note(5, 1, 2026, "linked");
+  SaveNotes(5, 1, 2026);
+  EXPECT_TRUE(std::filesystem::is_symlink(NotesPath()));
+  EXPECT_EQ(ReadBytes(Path("shared/notes")).substr(0, NoteLine(CurrentNote).size()), NoteLine(CurrentNote));
+  struct stat st;
+  ASSERT_EQ(::stat(Path("shared/notes").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(Messages.empty());
+}
+
 }  // namespace

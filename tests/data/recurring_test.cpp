@@ -80,24 +80,26 @@ TEST_F(RecurringTest, LinesPastTheLastEntryAreSkipped) {
   EXPECT_EQ(saved.substr(saved.size() - 20), "\"1\",\"1\",\"line 499\"\r\n");
 }
 
-TEST_F(RecurringTest, SaveStopsAtTheFirstEntryWithoutDescription) {
+// A cleared row drops that entry only; the entries after it stay, in order.
+TEST_F(RecurringTest, SaveWritesEveryEntryWithADescription) {
   RecurringEntries[0] = {"1", "1", "one"};
   RecurringEntries[1] = {"2", "2", ""};
   RecurringEntries[2] = {"3", "3", "three"};
   RecurringEntries[4] = {"5", "5", "five"};
   SaveRecurring();
-  EXPECT_EQ(File(), "\"1\",\"1\",\"one\"\r\n");
+  EXPECT_EQ(File(), "\"1\",\"1\",\"one\"\r\n\"3\",\"3\",\"three\"\r\n\"5\",\"5\",\"five\"\r\n");
   LoadRecurring();
-  EXPECT_EQ(RecurringEntries[0].Description, "one");
-  EXPECT_EQ(RecurringEntries[2], TRecurringEntry{});
+  EXPECT_EQ(RecurringEntries[1].Description, "three");
+  EXPECT_EQ(RecurringEntries[2].Description, "five");
 }
 
-TEST_F(RecurringTest, EmptyFirstLineSavesAnEmptyFile) {
+TEST_F(RecurringTest, AnEmptyLineOfAHandEditedFileCostsOnlyItself) {
   WriteFile("\r\n\"2\",\"2\",\"two\"\r\n");
   LoadRecurring();
   EXPECT_EQ(RecurringEntries[1].Description, "two");
   SaveRecurring();
-  EXPECT_EQ(File(), "");
+  EXPECT_EQ(File(), "\"2\",\"2\",\"two\"\r\n");
+  EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(RecurringTest, SaveThenLoadGivesTheSameEntries) {

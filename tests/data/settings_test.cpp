@@ -2,6 +2,7 @@
 #include "data/settings.h"
 
 #include "data/state.h"
+#include "platform/credentials.h"
 #include "platform/errors.h"
 #include "tests/support/filelimit.h"
 #include "tests/support/fixtures.h"
@@ -384,6 +385,59 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"test.cfg"}) << "no temporary file is left";
   }
+}
+
+// A CR in a value would end its line, so the rest would come back as a key
+// of its own; a Ctrl-Z would end the file. Both are written as blanks; a
+// lone LF, which the reader keeps inside a value, stays.
+TEST_F(SettingsTest, ControlBytesInAValueCannotEndItsLineOrTheFile) {
+  const struct {
+    std::string title;
+    std::string readBack;
+  } cases[] = {
+      {"Cal\rHTMLPATH=/etc/", "Cal HTMLPATH=/etc/"},
+      {"Cal\x1a", "Cal "},
+      {"Cal\nendar", "Cal\nendar"},
+      {"Cal\r\nWIDTH=1", "Cal \nWIDTH=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readBack);
+    ASSERT_EQ(Load(""), "");
+    Settings.HTMLPATH = "/pages/";
+    Settings.TITLE = c.title;
+    Settings.AUTHOR = "after the title";
+    ASSERT_EQ(SaveMessage(1, CfgFile), "");
+    ASSERT_EQ(LoadMessage(), "");
+    EXPECT_EQ(Settings.TITLE.str(), c.readBack);
+    EXPECT_EQ(Settings.HTMLPATH.str(), "/pages/");
+    EXPECT_EQ(Settings.WIDTH.str(), "100");
+    EXPECT_EQ(Settings.AUTHOR.str(), "after the title");
+  }
+}
+
+// A load that stops at a bad number still takes the password from the store,
+// so the next save does not remove it from there.
+TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
+  KeepPassword(Path("calendars/test.cfg"), "club-secret");
+  EXPECT_EQ(Load("STARTYEAR=first\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "club-secret");
+  RemovePassword(Path("calendars/test.cfg"));
+}
+
+// A settings file that is a symbolic link (kept in step elsewhere) stays a
+// link: the save rewrites the file it points to.
+TEST_F(SettingsTest, ASaveThroughALinkRewritesTheLinkedFile) {
+  std::filesystem::create_directory(Path("elsewhere"));
+  WriteBytes(Path("elsewhere/test.cfg"), "TITLE=Linked\r\n");
+  std::filesystem::create_symlink(Path("elsewhere/test.cfg"), Path("calendars/test.cfg"));
+  ASSERT_EQ(LoadMessage(), "");
+  Settings.AUTHOR = "Someone";
+  ASSERT_EQ(SaveMessage(1, CfgFile), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("calendars/test.cfg")));
+  const std::string saved = ReadBytes(Path("elsewhere/test.cfg"));
+  EXPECT_NE(saved.find("\r\nTITLE=Linked\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nAUTHOR=Someone\r\n"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")), {}), 1);
 }
 
 }  // namespace

@@ -46,7 +46,17 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-class FormCfgCommandsTest : public FormCfgTest {};
+class FormCfgCommandsTest : public FormCfgTest {
+ protected:
+  // The boxes shown by one press of button with name typed into box.
+  template <typename TBox>
+  std::vector<TShownDialog> Press(TBox* box, QPushButton* button, const std::string& name) {
+    answers.Shown.clear();
+    box->SetText(name);
+    button->click();
+    return answers.Shown;
+  }
+};
 
 // The next control of the focus chain that Tab can stop at, past the inner
 // parts of from.
@@ -354,6 +364,77 @@ TEST_F(FormCfgCommandsTest, NamesThatLeaveTheCalendarsFolderAreRefused) {
   EXPECT_EQ(FormMain->cbSelectCalendar->Items(), std::vector<std::string>{"default calendar"});
 }
 
+// A calendar is its name, the name with ".cfg" and the name with ".rcr": a
+// name with a dot could make one calendar's file another calendar's (creating
+// "default calendar.cfg" would make the default calendar's settings file the new
+// calendar's notes file), and the calendar list at start-up leaves it out.
+TEST_F(FormCfgCommandsTest, NamesWithADotAreRefusedByCreateAndDelete) {
+  const std::vector<std::string> dotted = {"default calendar.cfg", "default calendar.rcr", "St. Mary", "work.",
+                                           ".hidden", "a.b.c"};
+  const std::vector<TShownDialog> refusal = {
+      {TDialogKind::Plain, "Quillmont",
+       "A calendar name cannot hold \".\": such a name is left out of the calendar list, and one ending in "
+       "\".cfg\" or \".rcr\" names another calendar's file."}};
+  OpenWindow();
+  auto before = Snapshot();
+  for (const std::string& name : dotted) {
+    EXPECT_EQ(Press(Cfg->EditNewCalendar, Cfg->ButtonCreate, name), refusal) << name;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(FormMain->cbSelectCalendar->Items(), std::vector<std::string>{"default calendar"});
+
+  // Files left by such names: deleting the name erases none of them, nor the
+  // default calendar's settings or recurring entries file.
+  for (const std::string& name : dotted) {
+    for (const char* suffix : {"", ".cfg", ".rcr"}) {
+      if (!std::filesystem::exists(Path("calendars/" + name + suffix))) {
+        WriteBytes(Path("calendars/" + name + suffix), name + suffix);
+      }
+    }
+  }
+  before = Snapshot();
+  for (const std::string& name : dotted) {
+    EXPECT_EQ(Press(Cfg->cbDeleteCalendar, Cfg->ButtonDeleteCalendar, name), refusal) << name;
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// Blanks, Latin-1 letters and long names make calendars as before, listed again
+// at the next start and deleted whole.
+TEST_F(FormCfgCommandsTest, NamesWithoutADotStillMakeCalendars) {
+  const std::vector<std::string> names = {"my calendar", "  blanks around  ", "Z\xFCrich", "Caf\xE9 cr\xE8me",
+                                          std::string(200, 'n')};
+  std::vector<std::string> defaults = {"NOTEPATH=calendars\\"};
+  for (const std::string& line : DefaultSetLines()) defaults.push_back(line);
+  const auto listedCalendars = [] {
+    std::vector<std::string> items = FormMain->cbSelectCalendar->Items();
+    std::sort(items.begin(), items.end());
+    return items;
+  };
+  OpenWindow();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Press(Cfg->EditNewCalendar, Cfg->ButtonCreate, name).empty());
+    EXPECT_EQ(ReadBytes(Path("calendars/" + name + ".cfg")), Lines(defaults));
+    EXPECT_EQ(ReadBytes(Path("calendars/" + name)), "");
+    EXPECT_EQ(ReadBytes(Path("calendars/" + name + ".rcr")), "");
+  }
+  std::vector<std::string> listed = names;
+  listed.push_back("default calendar");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listedCalendars(), listed);
+
+  Restart();
+  Cfg = FormCfg;
+  EXPECT_EQ(listedCalendars(), listed);
+  OpenWindow();
+  for (const std::string& name : names) {
+    EXPECT_TRUE(Press(Cfg->cbDeleteCalendar, Cfg->ButtonDeleteCalendar, name).empty()) << name;
+  }
+  EXPECT_EQ(FolderEntries(Path("calendars")),
+            (std::vector<std::string>{"default calendar", "default calendar.cfg", "default calendar.rcr"}));
+}
+
 TEST_F(FormCfgCommandsTest, DeletingACalendarErasesItsFilesOnly) {
   OpenWindow();
   Cfg->EditNewCalendar->SetText("work");
@@ -621,10 +702,12 @@ TEST_F(FormCfgCommandsTest, AddNewLanguageWritesTheNamesOfTheBoxes) {
   Cfg->ButtonOk->click();
   EXPECT_EQ(Settings.LANGUAGESELECTED.str(), "Short");
 
-  // A name already listed replaces its file and is listed twice.
+  // A name already listed replaces its file after a Yes and is listed twice.
   OpenWindow();
+  answers.AnswerYesNo = [](const std::string&) { return true; };
   Cfg->EditLanguage->SetText("English");
   Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo).size(), 1u);
   EXPECT_EQ(ReadBytes(Path("English.lang")), Lines(lines));
   EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English", "English", "Short"}));
 
@@ -633,6 +716,38 @@ TEST_F(FormCfgCommandsTest, AddNewLanguageWritesTheNamesOfTheBoxes) {
   Cfg->ButtonAddLang->click();
   EXPECT_TRUE(std::filesystem::exists(Path(".lang")));
   EXPECT_EQ(Cfg->cbLanguage->Items().front(), "");
+}
+
+// The language box shows the language in use: Add pressed without a new name
+// would replace that language's file, and the captions it holds with it.
+TEST_F(FormCfgCommandsTest, AddNewLanguageAsksBeforeReplacingALanguageFile) {
+  const std::string english = ReadBytes(Path("English.lang")) + "formMain.ButtonCfg=Settings\r\n";
+  WriteBytes(Path("English.lang"), english);
+  OpenWindow();
+  ASSERT_EQ(Cfg->EditLanguage->Text(), "English");
+  const std::string question = "The language file English.lang already exists. Do you want to replace it?";
+
+  bool answer = false;
+  answers.AnswerYesNo = [&](const std::string&) { return answer; };
+  const auto before = Snapshot();
+  Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Shown, (std::vector<TShownDialog>{{TDialogKind::YesNo, "Quillmont", question}}));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(ReadBytes(Path("English.lang")), english);
+  EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English"}));
+  EXPECT_EQ(Cfg->EditLanguage->Text(), "English");
+
+  // Yes: the file holds the nineteen names of the boxes, as without the question.
+  answers.Shown.clear();
+  answer = true;
+  Cfg->ButtonAddLang->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::YesNo), std::vector<std::string>{question});
+  std::string names;
+  for (int k = 0; k < 12; ++k) names += "MONTH" + std::to_string(k + 1) + "=" + EnglishMonthNames[k] + "\r\n";
+  const char* days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  for (int k = 0; k < 7; ++k) names += "DAY" + std::to_string(k + 1) + "=" + days[k] + "\r\n";
+  EXPECT_EQ(ReadBytes(Path("English.lang")), names);
+  EXPECT_EQ(Cfg->cbLanguage->Items(), (std::vector<std::string>{"Deutsch", "English", "English"}));
 }
 
 TEST_F(FormCfgCommandsTest, ALanguageNameThatLeavesTheProgramFolderIsRefused) {

@@ -5,6 +5,7 @@
 
 #include "data/recurring.h"
 #include "data/settings.h"
+#include "platform/credentials.h"
 #include "widgets/combobox.h"
 #include "widgets/edits.h"
 #include "widgets/monthgrid.h"
@@ -15,7 +16,14 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -574,42 +582,62 @@ TEST_F(FormCfgSettingsTest, OkSetsTheMonthGridsWeekStartAndGivesTheSelectorBack)
   EXPECT_EQ(FromQt(FormMain->windowTitle()), "Norvell Software - Quillmont");  // no switch ran
 }
 
-TEST_F(FormCfgSettingsTest, AnOpeningStopsAtAnInvalidStartMonthAfterTheOutputChoices) {
+// A failing step of the opening is told, and the controls after it are still
+// filled: left as they were, OK would store what the window never showed.
+TEST_F(FormCfgSettingsTest, AnInvalidDateIsToldAndEveryOtherControlIsFilled) {
   OpenWindow();
   Cfg->ButtonCancel->click();
   Cfg->EditFTPhost->SetText("left as it was");
   Settings.SELECTEDSTARTMONTH = 0;
+  Settings.SELECTEDSTARTYEAR = 2004;
   Settings.STARTWEEK = 5;
-  Settings.FTPHOST = "not shown";
+  Settings.FTPHOST = "shown";
   FormMain->ButtonCfg->click();
   EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid argument to date encode"});
   EXPECT_TRUE(Cfg->isVisible());
   EXPECT_EQ(FromQt(Cfg->windowTitle()), "Configuration settings for default calendar calendar.");
   EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 5);
-  EXPECT_EQ(Cfg->EditFTPhost->Text(), "left as it was");
+  EXPECT_EQ(Cfg->EditFTPhost->Text(), "shown");
+  // The nearest date is shown; OK keeps the stored month while no date is picked.
+  EXPECT_EQ(DateText(Cfg->DateTimePickerSelectStart), "2004-01-01");
+  Cfg->ButtonOk->click();
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(Settings.SELECTEDSTARTMONTH, 0);
+  EXPECT_EQ(Settings.SELECTEDSTARTYEAR, 2004);
 
-  // An invalid purge date stops it before anything else is filled.
+  // An invalid purge date: the same, and the start month that is no date is
+  // told again.
   answers.Shown.clear();
-  Cfg->ButtonCancel->click();
   Settings.PURGEMONTH = 2;
   Settings.PURGEDAY = 30;
   Settings.STARTWEEK = 2;
   FormMain->ButtonCfg->click();
-  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid argument to date encode"});
-  EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 5);
+  EXPECT_EQ(answers.Texts(TDialogKind::Error),
+            (std::vector<std::string>{"Invalid argument to date encode", "Invalid argument to date encode"}));
+  EXPECT_EQ(Cfg->rgStartweek->ItemIndex(), 2);
+  EXPECT_EQ(DateText(Cfg->DateTimePickerPurge), "2000-02-29");  // a leap year
+  // A date the user picks is taken, even the one the picker showed.
+  Cfg->DateTimePickerPurge->setDate(QDate(2001, 3, 1));
+  Cfg->DateTimePickerSelectStart->setDate(QDate(2005, 1, 1));
+  Cfg->DateTimePickerSelectStart->setDate(QDate(2004, 1, 1));
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(Settings.PURGEMONTH, 3);
+  EXPECT_EQ(Settings.PURGEDAY, 1);
+  EXPECT_EQ(Settings.SELECTEDSTARTMONTH, 1);
+  EXPECT_EQ(Settings.SELECTEDSTARTYEAR, 2004);
 }
 
-TEST_F(FormCfgSettingsTest, AMissingLanguageFileStopsTheOpeningBeforeTheNames) {
+TEST_F(FormCfgSettingsTest, AMissingLanguageFileIsToldAndTheOpeningGoesOn) {
   WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
   Settings.LANGUAGESELECTED = "Klingon";
-  Settings.TITLE = "not shown";
+  Settings.TITLE = "shown";
   FormMain->ButtonCfg->click();
   EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File not found"});
   EXPECT_EQ(Cfg->EditLanguage->Text(), "Klingon");
-  EXPECT_EQ(Cfg->EditSun->Text(), "Sunday");  // the boxes keep what they showed
-  EXPECT_EQ(Cfg->EditTitle->Text(), "");
-  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "");  // the recurring entries were not read
-  EXPECT_EQ(RecurringEntries[0].Description, "");
+  EXPECT_EQ(Cfg->EditSun->Text(), "Sunday");  // the names still in use
+  EXPECT_EQ(Cfg->EditTitle->Text(), "shown");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "New year");
+  EXPECT_EQ(RecurringEntries[0].Description, "New year");
 }
 
 TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithoutDoubleQuotes) {
@@ -627,13 +655,14 @@ TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithout
   // A double quote typed into a cell would break the file's fields.
   Cfg->sgRecurring->SetCells(3, 2, "The \"big\" picnic");
   Cfg->sgRecurring->MoveRow(3, 1);
-  // Rows after the first row without description are not written.
+  // A row after an empty one is written too: only rows without description are left out.
   Cfg->sgRecurring->SetCells(1, 5, "9");
-  Cfg->sgRecurring->SetCells(3, 5, "Lost");
+  Cfg->sgRecurring->SetCells(3, 5, "Kept");
   Cfg->ButtonOk->click();
   EXPECT_FALSE(Cfg->isVisible());
   EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")),
-            "\"May\",\"x\",\"Odd\"\r\n\"1\",\"1\",\"New year\"\r\n\"7\",\"4\",\"The 'big' picnic\"\r\n");
+            "\"May\",\"x\",\"Odd\"\r\n\"1\",\"1\",\"New year\"\r\n\"7\",\"4\",\"The 'big' picnic\"\r\n"
+            "\"9\",\"\",\"Kept\"\r\n");
   EXPECT_EQ(RecurringEntries[2].Description, "The 'big' picnic");
 }
 
@@ -677,6 +706,234 @@ TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOp
   Cfg->ButtonOk->click();
   EXPECT_EQ(ReadBytes(Path("dayquill.header")), "<div>\r\nshared\r\n</div>");
   EXPECT_EQ(ReadBytes(Path("dayquill.footer")), "");
+}
+
+// A file that exists and cannot be opened, for root too: a socket.
+void MakeUnopenableFile(const std::string& osPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(osPath.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, osPath.c_str(), osPath.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ::close(fd);
+}
+
+using TLines = std::vector<std::pair<std::string, std::string>>;
+
+// An opening that fails part-way, then OK: the settings file must come back
+// with every value the user did not touch, and an old file's password must
+// move to the credential store.
+class FormCfgFailedOpeningTest : public FormCfgTest {
+ protected:
+  static constexpr const char* Recurring = "\"12\",\"25\",\"Christmas\"\r\n\"7\",\"4\",\"Picnic\"\r\n";
+
+  // Every kind of control away from its default, as OK writes it, but for the
+  // password that a file from before the credential store holds.
+  TLines DistinctFile() const {
+    return {{"NOTEPATH", "calendars\\"},
+            {"NOTEPATH", "calendars\\"},
+            {"PURGEYEAR", "2003"},
+            {"PURGEMONTH", "2"},
+            {"PURGEDAY", "28"},
+            {"HTMLPATH", Folder()},
+            {"STARTYEAR", "2"},
+            {"HTMLFILENAME", "2"},
+            {"FILEEXTENSION", ".htm"},
+            {"STARTWEEK", "3"},
+            {"ADDYEAR", "TRUE"},
+            {"ALLOWLINK", "FALSE"},
+            {"SELECTEDSTARTMONTH", "11"},
+            {"SELECTEDSTARTYEAR", "2004"},
+            {"FTPUSER", "anna"},
+            {"FTPHOST", "ftp.example.org"},
+            {"FTPPORT", "2121"},
+            {"FTPPASSWORD", "old secret"},
+            {"FTPREMOTEDIR", "/www/cal/"},
+            {"LANGUAGESELECTED", "Deutsch"},
+            {"LANGUAGEOPTIONS", "2"},
+            {"ALIGNTABLE", "2"},
+            {"ALIGNDATE", "1"},
+            {"MONTHLINKS", "1"},
+            {"COLUMNWIDTH", "FALSE"},
+            {"ROWHEIGHT", "TRUE"},
+            {"YEARLABEL", "0"},
+            {"MONTHLABEL", "2"},
+            {"HEADINGTAGYEAR", "H2"},
+            {"HEADINGTAGMONTH", "H4"},
+            {"HEADINGTAGDAY", "B"},
+            {"STYLESHEET", "/css/cal.css"},
+            {"BORDER", "7"},
+            {"WIDTH", "80"},
+            {"BACKGROUNDIMAGE", "/img/bg.jpg"},
+            {"FONTFACE", "Georgia"},
+            {"DISPLAYWEBPAGETITLE", "TRUE"},
+            {"LASTUPDATE", "FALSE"},
+            {"USEBORDERCOLOR", "TRUE"},
+            {"NOTEDIVIDER", "<HR>"},
+            {"COLORMAINBG", "102030"},
+            {"COLORMAINFG", "405060"},
+            {"COLORMONTHNAMEBG", "708090"},
+            {"COLORMONTHNAMEFG", "A0B0C0"},
+            {"COLORDAYNAMEBG", "D0E0F0"},
+            {"COLORDAYNAMEFG", "010203"},
+            {"COLORBLANKCELLBG", "040506"},
+            {"COLORDATESBG", "070809"},
+            {"COLORDATESFG", "0A0B0C"},
+            {"COLORNOTESBG", "0D0E0F"},
+            {"COLORNOTESFG", "112233"},
+            {"COLORBORDER", "445566"},
+            {"TITLE", "Club <b>days</b>"},
+            {"DESCRIPTION", "What is on"},
+            {"REPLYTO", "club@example.org"},
+            {"AUTHOR", "Mira"},
+            {"ADDMONTHTOTITLE", "FALSE"},
+            {"KEYWORDS", ",sailing,club"},
+            {"HTMLOPTION", "2"},
+            {"FOOTERFILE", "foot.html"},
+            {"HEADERFILE", "head.html"}};
+  }
+
+  // lines with the value of each key in changes replaced.
+  static TLines With(TLines lines, const TLines& changes) {
+    for (const auto& [key, value] : changes) {
+      bool found = false;
+      for (auto& line : lines) {
+        if (line.first == key) {
+          line.second = value;
+          found = true;
+        }
+      }
+      EXPECT_TRUE(found) << key;
+    }
+    return lines;
+  }
+
+  static std::string Bytes(const TLines& lines) {
+    std::string bytes;
+    for (const auto& [key, value] : lines) bytes += key + "=" + value + "\r\n";
+    return bytes;
+  }
+
+  // The calendar's three files, and no password kept for it yet.
+  void WriteCalendar(const std::string& calendar, const TLines& lines) {
+    const std::string cfg = Path("calendars/" + calendar + ".cfg");
+    WriteBytes(Path("calendars/" + calendar), "");
+    WriteBytes(cfg, Bytes(lines));
+    WriteBytes(Path("calendars/" + calendar + ".rcr"), Recurring);
+    RemovePassword(cfg);
+  }
+
+  // OK has written lines, the recurring entries are as they were, and the
+  // file's password is in the credential store, not in the process.
+  void ExpectSaved(const std::string& calendar, const TLines& lines) {
+    const std::string cfg = Path("calendars/" + calendar + ".cfg");
+    EXPECT_EQ(ReadBytes(cfg), Bytes(With(lines, {{"FTPPASSWORD", ""}})));
+    EXPECT_EQ(ReadBytes(Path("calendars/" + calendar + ".rcr")), Recurring);
+    ResetCredentialStoreForTests();
+    EXPECT_EQ(LookupPassword(cfg), "old secret");
+  }
+
+  // Controls of every tab that a stopped opening used to leave unfilled.
+  void ExpectFilled() const {
+    EXPECT_EQ(Cfg->EditFTPUsername->Text(), "anna");
+    EXPECT_EQ(Cfg->EditFTPPassword->Text(), "old secret");
+    EXPECT_EQ(Cfg->EditFont->Text(), "Georgia");
+    EXPECT_EQ(Cfg->EditTitle->Text(), "Club <b>days</b>");
+    EXPECT_EQ(Cell(Cfg->sgKeywords, 1, 3), "club");
+    EXPECT_EQ(Cfg->EditHeaderfile->Text(), "head.html");
+    EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 2), "Picnic");
+  }
+};
+
+TEST_F(FormCfgFailedOpeningTest, OkWritesBackEveryValueTheUserDidNotTouch) {
+  const char* const badDate = "Invalid argument to date encode";
+  const char* const badSnippet = "Cannot open file calendars\\dayquill.header";
+  const struct {
+    const char* name;
+    TLines file;  // the distinct file's lines replaced
+    bool unreadableSnippet;
+    std::vector<std::string> errors;
+    std::string startShown;  // the start date picker after the opening
+    std::function<void(TFormCfg*)> change;
+    TLines changed;  // what the change writes
+  } cases[] = {
+      {"no failure", {}, false, {}, "2004-11-01",
+       [](TFormCfg* cfg) { cfg->EditTitle->SetText("Changed"); }, {{"TITLE", "Changed"}}},
+      {"start month 0", {{"SELECTEDSTARTMONTH", "0"}}, false, {badDate}, "2004-01-01",
+       [](TFormCfg* cfg) { cfg->EditFTPhost->SetText("ftp.changed.org"); }, {{"FTPHOST", "ftp.changed.org"}}},
+      {"start month 0, a start date picked", {{"SELECTEDSTARTMONTH", "0"}}, false, {badDate}, "2004-01-01",
+       [](TFormCfg* cfg) { cfg->DateTimePickerSelectStart->setDate(QDate(2006, 3, 15)); },
+       {{"SELECTEDSTARTMONTH", "3"}, {"SELECTEDSTARTYEAR", "2006"}}},
+      {"no start date at all", {{"SELECTEDSTARTMONTH", "0"}, {"SELECTEDSTARTYEAR", "0"}}, false, {badDate},
+       "0001-01-01", [](TFormCfg* cfg) { cfg->cbRowHeight->click(); }, {{"ROWHEIGHT", "FALSE"}}},
+      {"start year 10000", {{"SELECTEDSTARTYEAR", "10000"}}, false, {badDate}, "9999-11-01",
+       [](TFormCfg* cfg) { cfg->cbAddMonthToTitle->click(); }, {{"ADDMONTHTOTITLE", "TRUE"}}},
+      {"purge date 30 February", {{"PURGEDAY", "30"}}, false, {badDate}, "2004-11-01",
+       [](TFormCfg* cfg) { Choose(cfg->rgAlignTable, 0); }, {{"ALIGNTABLE", "0"}}},
+      {"language without a file", {{"LANGUAGESELECTED", "Klingon"}}, false, {"File not found"}, "2004-11-01",
+       [](TFormCfg* cfg) { cfg->DateTimePickerSelectStart->setDate(QDate(2006, 3, 1)); },
+       {{"SELECTEDSTARTMONTH", "3"}, {"SELECTEDSTARTYEAR", "2006"}}},
+      {"unreadable snippet file", {}, true, {badSnippet}, "2004-11-01",
+       [](TFormCfg* cfg) { cfg->EditAuthor->SetText("Someone"); }, {{"AUTHOR", "Someone"}}},
+      {"every step failing",
+       {{"PURGEDAY", "30"}, {"SELECTEDSTARTMONTH", "0"}, {"LANGUAGESELECTED", "Klingon"}},
+       true,
+       {badDate, badDate, "File not found", badSnippet},
+       "2004-01-01",
+       [](TFormCfg* cfg) { cfg->sgKeywords->SetCells(1, 4, "regatta"); },
+       {{"KEYWORDS", ",sailing,club,regatta"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TLines file = With(DistinctFile(), c.file);
+    WriteCalendar("default calendar", file);
+    if (c.unreadableSnippet) MakeUnopenableFile(Path("calendars/dayquill.header"));
+    Restart();
+    Cfg = FormCfg;
+    answers.Shown.clear();  // a missing language is told at start-up too
+
+    OpenWindow();
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.errors);
+    EXPECT_EQ(answers.Shown.size(), c.errors.size());
+    ExpectFilled();
+    EXPECT_EQ(DateText(Cfg->DateTimePickerPurge), "2003-02-28");
+    EXPECT_EQ(DateText(Cfg->DateTimePickerSelectStart), c.startShown);
+
+    answers.Shown.clear();
+    c.change(Cfg);
+    Cfg->ButtonOk->click();
+    EXPECT_TRUE(answers.Shown.empty()) << answers.Shown.front().Text;
+    EXPECT_FALSE(Cfg->isVisible());
+    ExpectSaved("default calendar", With(file, c.changed));
+    std::filesystem::remove(Path("calendars/dayquill.header"));
+  }
+}
+
+// The controls held another calendar's values when this one's opening failed.
+TEST_F(FormCfgFailedOpeningTest, AFailedOpeningAfterAnotherCalendarsShowsThisOne) {
+  const TLines file = With(DistinctFile(), {{"SELECTEDSTARTMONTH", "0"}});
+  WriteCalendar("club", file);
+  Restart();
+  Cfg = FormCfg;
+  const std::string defaultBefore = ReadBytes(Path("calendars/default calendar.cfg"));
+  OpenWindow();
+  Cfg->ButtonCancel->click();
+  EXPECT_EQ(Cfg->EditTitle->Text(), "Calendar");
+  ChooseCalendar(IndexOf("club"));
+  ASSERT_EQ(FormMain->cbSelectCalendar->Text(), "club");
+
+  OpenWindow();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid argument to date encode"});
+  EXPECT_EQ(FromQt(Cfg->windowTitle()), "Configuration settings for club calendar.");
+  ExpectFilled();
+  answers.Shown.clear();
+  Cfg->EditReplyTo->SetText("new@example.org");
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty()) << answers.Shown.front().Text;
+  ExpectSaved("club", With(file, {{"REPLYTO", "new@example.org"}}));
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.cfg")), defaultBefore);
 }
 
 }  // namespace

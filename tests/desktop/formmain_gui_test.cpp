@@ -6,17 +6,21 @@
 #include "data/notes.h"
 #include "desktop/formabout.h"
 #include "desktop/formaddnote.h"
+#include "desktop/formcfg.h"
 #include "desktop/formpurge.h"
 #include "pages/state.h"
 #include "platform/ftp.h"
+#include "widgets/edits.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
+#include "widgets/radiogroup.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTime>
 #include <QTimer>
 
@@ -149,7 +153,7 @@ TEST_F(MainWindowTest, EachKeystrokeOfANameIsOneSwitch) {
   EXPECT_EQ(Caption(), "Quillmont - work");
   EXPECT_EQ(CountUsedSlots(), 0);
   EXPECT_EQ(NotesFile, Folder() + "calendars\\xyzzy");
-  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 3);  // the steps after the failing load are skipped
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 0);  // every step runs: the gauge shows the table
 
   // Typing on until the text names a calendar switches to it.
   text->selectAll();
@@ -219,6 +223,34 @@ TEST_F(MainWindowTest, AMissingOutputFolderShowsInvalidFilenameAndTheGridGoesBac
   EXPECT_EQ(Label(), EnglishMonthNames[Today.Month - 1] + " " + std::to_string(Today.Day) + ", " +
                          std::to_string(Today.Year));
   EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+}
+
+// A header file kept in the output folder under the year page's name would be
+// emptied by that page's creation; Write refuses it and writes no page.
+TEST_F(MainWindowTest, WriteRefusesAHeaderFileThatIsOneOfThePages) {
+  const std::string header = "<HTML><BODY BGCOLOR=\"#FFFFEE\">\r\n<H1>Our club</H1>\r\n";
+  Start();
+  WriteBytes(Path("calendar.html"), header);
+  WriteBytes(Path("foot.html"), "</BODY></HTML>\r\n");
+  std::filesystem::create_symlink(Path("calendar.html"), Path("head.html"));
+  for (const std::string name : {"calendar.html", "head.html"}) {
+    SCOPED_TRACE(name);
+    answers.Shown.clear();
+    FormMain->ButtonCfg->click();
+    FormCfg->rgHTML->Button(1)->click();  // "External files instead"
+    FormCfg->EditHeaderfile->SetText(Path(name));
+    FormCfg->EditFooterfile->SetText(Path("foot.html"));
+    FormCfg->ButtonOk->click();
+    ASSERT_TRUE(answers.Shown.empty());
+    QTest::mouseClick(FormMain->ButtonWrite, Qt::LeftButton);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error),
+              std::vector<std::string>{"The header file \"" + Path(name) + "\" is the calendar page \"" +
+                                       Path("calendar.html") +
+                                       "\", which writing the calendar would overwrite. Choose another header file."});
+    EXPECT_EQ(ReadBytes(Path("calendar.html")), header);
+    for (const std::string& month : EnglishMonthNames) EXPECT_FALSE(std::filesystem::exists(Path(month + ".html")));
+    EXPECT_FALSE(std::filesystem::exists(Path("current.html")));
+  }
 }
 
 TEST_F(MainWindowTest, PublishWithIncompleteSettingsSaysSoAndLeavesExitEnabled) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,122 @@ TEST_F(WriteRunTest, FailuresEndTheRunAndRestoreItsState) {
         EXPECT_NE(page.find("<TITLE>Calendar - January</TITLE>"), std::string::npos);
       }
     }
+  }
+}
+
+// With the external files option the header and footer files are read into
+// every page; one that is itself a page of the run would be emptied by that
+// page's creation (or replaced by the current page's copy) and the user's
+// lines lost. The run refuses it before any page is written.
+TEST_F(WriteRunTest, AHeaderOrFooterFileThatIsAPageOfTheRunIsRefusedBeforeAnyPageIsWritten) {
+  const std::string userLines = "<HTML><BODY>\r\n<H1>My own header</H1>\r\n";
+  struct {
+    const char* name;
+    const char* kind;            // "header" or "footer"
+    std::string setting;         // HEADERFILE or FOOTERFILE, as stored; {folder} the test's folder
+    std::function<void()> lay;   // links, the year prefix
+    std::string userFile;        // where the user's bytes lie; empty for a page not yet written
+    std::string shownFile;       // the file and the page named in the message
+    std::string shownPage;
+  } cases[] = {
+      {"the year page", "header", "out\\calendar.html", [] {}, "out/calendar.html", "out/calendar.html",
+       "out/calendar.html"},
+      {"a month page by its full path", "header", "{folder}out/December.html", [] {}, "out/December.html",
+       "{folder}out/December.html", "out/December.html"},
+      {"the current page by another spelling of its path", "header", "out\\..\\out\\.\\current.html", [] {},
+       "out/current.html", "out/../out/./current.html", "out/current.html"},
+      {"a month page through a symbolic link", "header", "head.html",
+       [this] { fs::create_symlink(Path("out/March.html"), Path("head.html")); }, "out/March.html", "head.html",
+       "out/March.html"},
+      {"a month page through a hard link", "header", "head.html",
+       [this] {
+         WriteBytes(Path("out/July.html"), "");
+         fs::create_hard_link(Path("out/July.html"), Path("head.html"));
+       },
+       "head.html", "head.html", "out/July.html"},
+      {"the year page through a linked folder", "header", "site\\calendar.html",
+       [this] { fs::create_directory_symlink(Path("out"), Path("site")); }, "out/calendar.html",
+       "site/calendar.html", "out/calendar.html"},
+      {"the year page with the year prefix", "header", "out\\2002calendar.html", [] { Settings.ADDYEAR = true; },
+       "out/2002calendar.html", "out/2002calendar.html", "out/2002calendar.html"},
+      {"the year page not yet written, by its name", "header", "out\\calendar.html", [] {}, "",
+       "out/calendar.html", "out/calendar.html"},
+      {"a page not yet written, through a linked folder", "header", "site\\..\\site\\May.html",
+       [this] { fs::create_directory_symlink(Path("out"), Path("site")); }, "", "site/../site/May.html",
+       "out/May.html"},
+      {"the footer file: the year page", "footer", "out\\calendar.html", [] {}, "out/calendar.html",
+       "out/calendar.html", "out/calendar.html"},
+      {"the footer file: the current page through a symbolic link", "footer", "foot.html",
+       [this] { fs::create_symlink("out/current.html", Path("foot.html")); }, "out/current.html", "foot.html",
+       "out/current.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    WriteBytes(Path("parts/head.html"), "<HTML>\r\n");
+    WriteBytes(Path("parts/foot.html"), "</HTML>\r\n");
+    Settings.HTMLOPTION = 1;
+    Settings.HEADERFILE = "parts\\head.html";
+    Settings.FOOTERFILE = "parts\\foot.html";
+    const auto inFolder = [this](std::string text) {
+      if (const auto at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, Folder());
+      return text;
+    };
+    (std::string(c.kind) == "header" ? Settings.HEADERFILE : Settings.FOOTERFILE) = inFolder(c.setting);
+    c.lay();
+    if (!c.userFile.empty()) WriteBytes(Path(c.userFile), userLines);
+    const std::set<std::string> before = Written();
+    try {
+      WriteRun();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "The " + std::string(c.kind) + " file \"" + inFolder(c.shownFile) +
+                                 "\" is the calendar page \"" + c.shownPage + "\", which writing the calendar would overwrite. Choose another " +
+                                 c.kind + " file.");
+    }
+    ExpectStateRestored();
+    EXPECT_EQ(Written(), before);
+    if (!c.userFile.empty()) {
+      EXPECT_EQ(ReadBytes(Path(c.userFile)), userLines);
+    }
+    EXPECT_EQ(ReadBytes(Path("parts/head.html")), "<HTML>\r\n");
+    EXPECT_EQ(ReadBytes(Path("parts/foot.html")), "</HTML>\r\n");
+  }
+}
+
+// A header or footer file beside the pages, or one named like a page that this
+// run does not write, is copied into every page as before and stays as it was.
+TEST_F(WriteRunTest, HeaderAndFooterFilesThatAreNoPageOfTheRunAreCopiedIntoEveryPage) {
+  struct {
+    const char* name;
+    bool addYear;
+    const char* headerFile;  // as stored and below the folder
+    const char* yearPage;
+  } cases[] = {
+      {"beside the pages", false, "out/head.html", "calendar.html"},
+      {"named like the year page of a run without the year prefix", true, "out/calendar.html",
+       "2002calendar.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Settings.HTMLOPTION = 1;
+    Settings.ADDYEAR = c.addYear;
+    Settings.HEADERFILE = c.headerFile;
+    Settings.FOOTERFILE = "foot.html";
+    WriteBytes(Path(c.headerFile), "<HTML><BODY>\r\n");
+    WriteBytes(Path("foot.html"), "</BODY></HTML>\r\n");
+    WriteRun();
+    ExpectStateRestored();
+    EXPECT_EQ(Written().size(), 15u);  // the fourteen pages and the header
+    EXPECT_EQ(ReadBytes(Path(c.headerFile)), "<HTML><BODY>\r\n");
+    EXPECT_EQ(ReadBytes(Path("foot.html")), "</BODY></HTML>\r\n");
+    const std::vector<std::string> lines = Lines(std::string("out/") + c.yearPage);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "<HTML><BODY>");
+    EXPECT_EQ(lines.back(), "</BODY></HTML>");
   }
 }
 

@@ -254,4 +254,52 @@ TEST_F(TextFileTest, FullDiskFailsWithDiskFull) {
   }
 }
 
+// A safe rewrite through links (relative, absolute, a chain) replaces the
+// file at the end of them; every link stays a link.
+TEST_F(TextFileTest, SafeRewriteThroughLinksReplacesTheLinkedFile) {
+  std::filesystem::create_directory(Path("real"));
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to
+  } cases[] = {
+      {"relative", {{"a", "real/file"}}},
+      {"absolute", {{"a", Path("real/file")}}},
+      {"chain", {{"a", "b"}, {"b", "real/file"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path("real/file"), "old\r\n");
+    for (const auto& [name, target] : c.links) std::filesystem::create_symlink(target, Path(name));
+    WriteWholeFile(Path("a"), "new\r\n");
+    EXPECT_EQ(ReadBytes(Path("real/file")), "new\r\n");
+    for (const auto& [name, target] : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(Path(name))) << name;
+      std::filesystem::remove(Path(name));
+    }
+  }
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"real"});
+}
+
+// Kept copies take the first free name and never replace an earlier one.
+TEST_F(TextFileTest, KeepFileTakesTheFirstFreeNameAndKeepsTheOldVersion) {
+  WriteBytes(Path("notes"), "first\r\n");
+  EXPECT_EQ(KeepFile(Path("notes")), Path("notes.kept"));
+  WriteWholeFile(Path("notes"), "second\r\n");
+  EXPECT_EQ(KeepFile(Path("notes")), Path("notes.kept2"));
+  WriteWholeFile(Path("notes"), "third\r\n");
+  EXPECT_EQ(ReadBytes(Path("notes.kept")), "first\r\n");
+  EXPECT_EQ(ReadBytes(Path("notes.kept2")), "second\r\n");
+  EXPECT_EQ(ReadBytes(Path("notes")), "third\r\n");
+  EXPECT_EQ(KeepFile(Path("missing")), "");
+}
+
+// A file whose name is as long as the system allows is still rewritten safely.
+TEST_F(TextFileTest, SafeRewriteOfAFileWithTheLongestName) {
+  const std::string name(255, 'n');
+  WriteBytes(Path(name), "old\r\n");
+  WriteWholeFile(Path(name), "new\r\n");
+  EXPECT_EQ(ReadBytes(Path(name)), "new\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
 }  // namespace

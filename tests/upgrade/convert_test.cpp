@@ -11,6 +11,8 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,6 +314,41 @@ TEST_F(ConvertTest, PathPartsAreJoinedWithBackslashes) {
   EXPECT_EQ(ReadBytes(Path("new/my cal")), EveryKind(1990).Lines);
   EXPECT_TRUE(fs::exists(Path("new/my cal.cfg")));
   EXPECT_TRUE(fs::exists(Path("new/my cal.rcr")));
+}
+
+// A calendar that Dayquill set up keeps its replaced settings (without a
+// password) and recurring entries beside the new files, and the completion
+// box says where.
+TEST_F(ConvertTest, ReplacedSettingsAndRecurringEntriesAreKept) {
+  const std::string settings = "NOTEPATH=calendars\\\r\nTITLE=Mine\r\nftppassword=secret\r\nCOLORMAINBG=FFEEDD\r\n";
+  const std::string recurring = "\"1\",\"1\",\"New year\"\r\n";
+  WriteBytes(Path("new/work.cfg"), settings);
+  WriteBytes(Path("new/work.rcr"), recurring);
+  PutYear(2001, EveryKind(2001).Bytes);
+  EXPECT_EQ(Convert(2001), "Conversion complete\n\nThe settings the calendar had before are kept in \"" +
+                               Path("new/work.cfg.kept") +
+                               "\".\n\nThe recurring entries the calendar had before are kept in \"" +
+                               Path("new/work.rcr.kept") + "\".");
+  EXPECT_EQ(ReadBytes(Path("new/work.cfg.kept")),
+            "NOTEPATH=calendars\\\r\nTITLE=Mine\r\nftppassword=\r\nCOLORMAINBG=FFEEDD\r\n");
+  EXPECT_EQ(ReadBytes(Path("new/work.rcr.kept")), recurring);
+  EXPECT_EQ(ReadBytes(Path("new/work.cfg")), ExpectedSettings(ProgramDir));
+
+  // A second year changes nothing of what is kept, and keeps nothing more:
+  // the files already hold what a conversion writes.
+  PutYear(2002, EveryKind(2002).Bytes);
+  EXPECT_EQ(Convert(2002), "Conversion complete");
+  EXPECT_FALSE(fs::exists(Path("new/work.cfg.kept2")));
+  EXPECT_FALSE(fs::exists(Path("new/work.rcr.kept2")));
+}
+
+TEST_F(ConvertTest, ANewCalendarKeepsNothing) {
+  PutYear(2001, EveryKind(2001).Bytes);
+  EXPECT_EQ(Convert(2001), "Conversion complete");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path("new"))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"work", "work.cfg", "work.rcr"}));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Kept copies of table files that a rewrite would otherwise cut short.
+#include "data/keptfiles.h"
+
+#include "data/hooks.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace {
+
+struct TLoad {
+  TFileStamp Stamp;  // the version that was read
+  bool Whole = false;
+};
+
+std::map<std::string, TLoad> Loads;
+
+// One entry per file, however its path was spelled or linked.
+std::string FileKey(const std::string& osPath) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(LinkTarget(osPath), ec);
+  if (ec) return osPath;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
+void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole) {
+  Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole};
+}
+
+void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write) {
+  const std::string key = FileKey(osPath);
+  std::string notice;
+  TTextWriter writer(osPath, TTextWriter::TMode::SafeRewrite);
+  writer.BeforeReplace = [&] {
+    const auto load = Loads.find(key);
+    if (load == Loads.end()) return;
+    const TFileStamp now = StampFile(writer.Target());
+    if (!now.Exists) return;  // nothing there to lose
+    const bool changed = now != load->second.Stamp;
+    if (!changed && load->second.Whole) return;
+    const std::string kept = KeepFile(writer.Target());
+    if (kept.empty()) return;
+    const std::string file = AbsolutePath(writer.Target());
+    notice = changed ? "\"" + file + "\" was changed by another program after it was read, so that version is kept in \"" +
+                           AbsolutePath(kept) + "\"."
+                     : "Not all of \"" + file + "\" could be read, so the file as it was is kept in \"" +
+                           AbsolutePath(kept) + "\".";
+    // The old version is safe now: a later rewrite keeps it no more.
+    load->second = TLoad{now, true};
+  };
+  try {
+    write(writer);
+    writer.Close();
+  } catch (...) {
+    if (!notice.empty()) ShowMessage(notice);
+    throw;
+  }
+  Loads[key] = TLoad{StampFile(writer.Target()), true};
+  if (!notice.empty()) ShowMessage(notice);
+}
+
+void ForgetLoadedFiles() { Loads.clear(); }

@@ -1,0 +1,26 @@
+// Files that are loaded into a table and rewritten from it (the notes file,
+// the recurring entries file, the settings file). A rewrite never silently
+// destroys what the last load could not take (a failing line, lines past the
+// table, a read error) or what another program wrote since that load: the old
+// file is kept beside it first, and the user is told where.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TTextReader;
+class TTextWriter;
+
+// What a load of osPath took: reader is the reader it used, nullptr when the
+// file could not be opened; whole tells whether every line reached the table.
+void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole);
+
+// Rewrites osPath safely, write filling the new file. When the last load of
+// osPath did not take all of it, or the file changed since, the old file is
+// kept under a name no calendar can have ("<file>.kept") just before it is
+// replaced, and once the new file stands the user is told where. A file that
+// was never loaded is replaced as it is.
+void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write);
+
+// Tests: forget every load.
+void ForgetLoadedFiles();

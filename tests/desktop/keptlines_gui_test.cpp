@@ -1,0 +1,259 @@
+// Nothing that stood in a calendar's files is lost by the next save: a
+// calendar switch that fails part-way, notes and recurring files that a load
+// could not take whole, and files changed by another program meanwhile. Each
+// case goes through the windows as a user does and compares the files.
+#include "tests/desktop/formcfg_fixture.h"
+
+#include "desktop/formaddnote.h"
+#include "widgets/gauge.h"
+#include "widgets/monthgrid.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A notes line with the first note set.
+std::string NotesLine(const std::string& month, const std::string& day, const std::string& year,
+                      const std::string& note) {
+  std::string line = "\"" + month + "\",\"" + day + "\",\"" + year + "\",\"" + note + "\"";
+  for (int k = 0; k < 21; ++k) line += ",\"\"";
+  return line + "\r\n";
+}
+
+std::size_t LineCount(const std::string& bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+class KeptLinesTest : public FormCfgTest {
+ protected:
+  void MakeCalendar(const std::string& name, const std::string& notes, const std::string& settings) {
+    WriteBytes(Path("calendars/" + name), notes);
+    WriteBytes(Path("calendars/" + name + ".cfg"), "HTMLPATH=" + Folder() + "\r\n" + settings);
+    WriteBytes(Path("calendars/" + name + ".rcr"), "");
+  }
+  // A switch made as the user makes it: the calendar's name picked from the list.
+  void Switch(const std::string& name) {
+    FormMain->cbSelectCalendar->AddItem(name);
+    ChooseCalendar(IndexOf(name));
+  }
+  // A double click on the day of the grid's month, a note typed, OK.
+  void StoreNote(int year, int month, int day, const QString& note) {
+    TCalendar* grid = FormMain->Calendar1;
+    grid->SetDate(year, month, day);
+    const TMonthGrid& layout = grid->Layout();
+    for (int row = 0; row < 6; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        if (layout.Days[row][col] != day) continue;
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(row, col).center());
+        ASSERT_TRUE(FormAddNote->isVisible());
+        FormAddNote->sgNotes->SetCells(1, 1, note);
+        FormAddNote->ButtonOk->click();
+        ASSERT_FALSE(FormAddNote->isVisible());
+        return;
+      }
+    }
+    FAIL() << "no cell for day " << day;
+  }
+  std::string Notes(const std::string& name) { return ReadBytes(Path("calendars/" + name)); }
+  // The kept copies beside the calendar files, by name.
+  std::vector<std::string> KeptFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Path("calendars"))) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".kept") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Caption() const { return FormMain->windowTitle().toStdString(); }
+  // How many plain boxes named what.
+  int Telling(const std::string& what) const {
+    const std::vector<std::string> told = answers.Texts(TDialogKind::Plain);
+    return static_cast<int>(
+        std::count_if(told.begin(), told.end(), [&](const std::string& text) { return text.find(what) != std::string::npos; }));
+  }
+};
+
+// The worst of them: the language load fails, and before, the notes load was
+// skipped while the notes file already named the new calendar.
+TEST_F(KeptLinesTest, ASwitchWhoseLanguageFileIsMissingStillLoadsTheNotes) {
+  const std::string notes = NotesLine("4", "1", "2003", "one") + NotesLine("4", "2", "2003", "two") +
+                            NotesLine("4", "3", "2003", "three");
+  MakeCalendar("work", notes, "LANGUAGESELECTED=Missing\r\n");
+  Switch("work");
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(CountUsedSlots(), 3);
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 3);
+  EXPECT_EQ(Caption(), "Quillmont - work");
+
+  StoreNote(2003, 4, 20, "four");
+  const std::string saved = Notes("work");
+  EXPECT_EQ(LineCount(saved), 1000u);
+  EXPECT_EQ(saved.substr(0, notes.size()), notes);
+  EXPECT_EQ(saved.substr(notes.size(), NotesLine("4", "20", "2003", "four").size()), NotesLine("4", "20", "2003", "four"));
+  EXPECT_TRUE(KeptFiles().empty());  // the table held the whole file: no copy
+  EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
+}
+
+// A missing settings or recurring file fails its own step only.
+TEST_F(KeptLinesTest, ASwitchWithAMissingSettingsOrRecurringFileStillLoadsTheNotes) {
+  for (const std::string missing : {".cfg", ".rcr"}) {
+    SCOPED_TRACE(missing);
+    const std::string name = "cal" + missing.substr(1);
+    const std::string notes = NotesLine("4", "1", "2003", "one") + NotesLine("4", "2", "2003", "two");
+    MakeCalendar(name, notes, "STARTWEEK=1\r\n");
+    fs::remove(Path("calendars/" + name + missing));
+    answers.Shown.clear();
+    Switch(name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(CountUsedSlots(), 2);
+    EXPECT_EQ(Caption(), "Quillmont - " + name);
+    StoreNote(2003, 4, 21, "new");
+    EXPECT_EQ(Notes(name).substr(0, notes.size()), notes);
+  }
+}
+
+// The cases where a load leaves lines out: before the first rewrite the file
+// is kept as it stood, beside itself, and the user is told where, once.
+TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
+  std::string past1000;
+  for (int k = 1; k <= 1002; ++k) past1000 += NotesLine("1", std::to_string(1 + k % 28), std::to_string(1000 + k), "n");
+  const struct {
+    const char* what;
+    std::string notes;
+    std::vector<std::string> loadErrors;
+    int loadMessages;  // "Maximum entries exceeded. Purge old entries."
+  } cases[] = {
+      {"a bad date field",
+       NotesLine("12", "1", "2026", "one") + NotesLine("5q", "2", "2026", "bad") + NotesLine("12", "3", "2026", "three"),
+       {"'5q' is not a valid integer value"},
+       0},
+      {"a hexadecimal date field",
+       NotesLine("12", "1", "2026", "one") + NotesLine("$3", "2", "2026", "hex") + NotesLine("12", "3", "2026", "three"),
+       {"'$3' is not a valid integer value"},
+       0},
+      {"1002 lines", past1000, {}, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "calendar" + std::to_string(++n);
+    MakeCalendar(name, c.notes, "");
+    answers.Shown.clear();
+    Switch(name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.loadErrors);
+    EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), static_cast<std::size_t>(c.loadMessages));
+    answers.Shown.clear();
+
+    StoreNote(2026, 12, 20, "stored");
+    const std::string kept = "calendars/" + name + ".kept";
+    EXPECT_EQ(ReadBytes(Path(kept)), c.notes);  // every original line, byte for byte
+    EXPECT_EQ(Telling(Path(kept)), 1);
+    EXPECT_EQ(LineCount(Notes(name)), 1000u);
+
+    // The copy is made once: the next store writes the file as it always does.
+    answers.Shown.clear();
+    StoreNote(2026, 12, 21, "again");
+    EXPECT_EQ(Telling(".kept"), 0);
+    EXPECT_FALSE(fs::exists(Path(kept + "2")));
+  }
+}
+
+// Start-up reads the default calendar the same way: a bad line at start keeps
+// the lines after it too.
+TEST_F(KeptLinesTest, ABadLineAtStartUpIsKeptBeforeTheNextStore) {
+  const std::string notes =
+      NotesLine("12", "1", "2026", "one") + NotesLine("x5", "2", "2026", "bad") + NotesLine("12", "3", "2026", "three");
+  WriteBytes(Path("calendars/default calendar"), notes);
+  Restart();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"'x5' is not a valid integer value"});
+  EXPECT_EQ(FormMain->GaugeUsage->Progress(), 1);
+  StoreNote(2026, 12, 24, "eve");
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.kept")), notes);
+  EXPECT_EQ(KeptFiles(), std::vector<std::string>{"default calendar.kept"});
+  // The copy is no calendar: the selector does not list it after a restart.
+  Restart();
+  const std::vector<std::string> items = FormMain->cbSelectCalendar->Items();
+  EXPECT_EQ(std::count(items.begin(), items.end(), "default calendar.kept"), 0);
+}
+
+// Another program appending to the notes file (Vantrel converting a year)
+// or rewriting it (a second Dayquill) while the calendar is open.
+TEST_F(KeptLinesTest, ANotesFileChangedByAnotherProgramIsKeptBeforeTheNextStore) {
+  const std::string notes = NotesLine("4", "1", "2003", "one");
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "appended" : "rewritten");
+    const std::string name = append ? "appended" : "rewritten";
+    MakeCalendar(name, notes, "");
+    Switch(name);
+    const std::string other = append ? notes + NotesLine("7", "7", "1999", "converted") : NotesLine("9", "9", "2009", "other");
+    if (append) {
+      WriteBytes(Path("calendars/" + name), other);
+    } else {
+      WriteBytes(Path("calendars/" + name + ".new"), other);
+      fs::rename(Path("calendars/" + name + ".new"), Path("calendars/" + name));
+    }
+    answers.Shown.clear();
+    StoreNote(2003, 4, 5, "mine");
+    EXPECT_EQ(ReadBytes(Path("calendars/" + name + ".kept")), other);
+    ASSERT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+    EXPECT_NE(answers.Texts(TDialogKind::Plain)[0].find("changed by another program"), std::string::npos);
+  }
+}
+
+// The normal path: a file read whole and unchanged is rewritten as always,
+// with no copy and no message.
+TEST_F(KeptLinesTest, AWholeLoadStoresWithoutACopy) {
+  MakeCalendar("plain", NotesLine("4", "1", "2003", "one"), "");
+  Switch("plain");
+  StoreNote(2003, 4, 1, "changed");
+  StoreNote(2003, 4, 2, "added");
+  EXPECT_TRUE(KeptFiles().empty());
+  EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
+  const std::string expected = NotesLine("4", "1", "2003", "changed") + NotesLine("4", "2", "2003", "added");
+  EXPECT_EQ(Notes("plain").substr(0, expected.size()), expected);
+}
+
+// Recurring entries past the 499th: the configuration window's OK keeps the
+// file before it writes the 499 entries the grid held.
+TEST_F(KeptLinesTest, RecurringEntriesPastTheGridAreKeptByTheConfigurationOk) {
+  std::string recurring;
+  for (int k = 1; k <= 600; ++k) recurring += "\"1\",\"1\",\"entry " + std::to_string(k) + "\"\r\n";
+  WriteBytes(Path("calendars/default calendar.rcr"), recurring);
+  OpenWindow();
+  Cfg->ButtonOk->click();
+  ASSERT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr.kept")), recurring);
+  EXPECT_EQ(LineCount(ReadBytes(Path("calendars/default calendar.rcr"))), 499u);
+  ASSERT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  EXPECT_NE(answers.Texts(TDialogKind::Plain)[0].find(Path("calendars/default calendar.rcr.kept")), std::string::npos);
+
+  // A file of 499 entries read whole is written back without a copy.
+  answers.Shown.clear();
+  OpenWindow();
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
+  EXPECT_EQ(KeptFiles(), std::vector<std::string>{"default calendar.rcr.kept"});
+}
+
+// A settings file whose load stopped at a bad number: the configuration
+// window's OK keeps the file as it stood before replacing it.
+TEST_F(KeptLinesTest, ASettingsFileReadInPartIsKeptByTheConfigurationOk) {
+  const std::string settings = "HTMLPATH=" + Folder() + "\r\nSTARTYEAR=first\r\nTITLE=Club days\r\n";
+  MakeCalendar("club", "", "");
+  WriteBytes(Path("calendars/club.cfg"), settings);
+  Switch("club");
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"'first' is not a valid integer value"});
+  answers.Shown.clear();
+  OpenWindow();
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(ReadBytes(Path("calendars/club.cfg.kept")), settings);
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+}
+
+}  // namespace
