@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -34,6 +35,14 @@ QPixmap BannerPixmap() {
   const TRgbImage rgb = DecodeJpeg(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   const QImage image(rgb.Pixels.data(), rgb.Width, rgb.Height, rgb.Width * 3, QImage::Format_RGB888);
   return QPixmap::fromImage(image);  // copies the pixels
+}
+
+// Read by Qt's own PNG reader, named: a reader left to find the format would
+// first load every image format plugin to ask each of them.
+QPixmap IconPixmap() {
+  QImageReader reader(":/about/icon.png", "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ TFormAbout::TFormAbout(QWidget* mainWindow)
   Image2->setFixedSize(32, 32);
   Image2->setScaledContents(true);
   Image2->setAttribute(Qt::WA_TranslucentBackground);
-  Image2->setPixmap(QPixmap(":/about/icon.png"));
+  Image2->setPixmap(IconPixmap());
   Image2->setCursor(Qt::PointingHandCursor);
   Image2->setToolTip("See my wishlist");
 

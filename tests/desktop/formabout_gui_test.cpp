@@ -65,7 +65,10 @@ TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
   EXPECT_EQ(about->LabelURL->text(), MakerWebAddress);
   EXPECT_EQ(about->LabelURL->toolTip(), "Visit my web page");
   EXPECT_EQ(about->Image2->toolTip(), "See my wishlist");
-  EXPECT_FALSE(about->Image2->pixmap().isNull());
+  // The icon as any image reader of Qt gives it, alpha channel included.
+  const QImage icon(":/about/icon.png");
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(about->Image2->pixmap().toImage().convertToFormat(icon.format()), icon);
 
   const QImage banner = about->Image1->pixmap().toImage();
   ASSERT_FALSE(banner.isNull());
