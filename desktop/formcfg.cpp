@@ -822,7 +822,9 @@ void TFormCfg::BuildHTMLPage() {
 }
 
 void TFormCfg::BuildRecurringPage() {
-  TabSheetRecurring = new QWidget(this);
+  // Built on its own and then taken by the tab control, as ever: Qt leaves
+  // the grid's captions in the desktop's font then, a point above the window's.
+  TabSheetRecurring = new QWidget;
   sgRecurring = new TStringGrid(4, RecurringRows, TabSheetRecurring);
   sgRecurring->setToolTip("Drag grey column on left to rearrange entries");
   sgRecurring->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

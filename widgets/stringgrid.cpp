@@ -14,13 +14,22 @@ QTableWidgetItem* NewItem() { return new QTableWidgetItem(QString()); }
 
 }  // namespace
 
-TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent)
-    : QTableWidget(rowCount - 1, colCount - 1, parent) {
-  for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, NewItem());
-  for (int r = 0; r < this->rowCount(); ++r) {
-    setVerticalHeaderItem(r, NewItem());  // no row numbers in the fixed column
-    for (int c = 0; c < columnCount(); ++c) setItem(r, c, NewItem());
+TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableWidget(parent) {
+  // Made quietly, the headers told once at the end: the fixed column would
+  // measure up to 200 of its rows again for every row added and every text
+  // set. A cell gets its item when its text is first set or typed.
+  verticalHeader()->hide();
+  setColumnCount(colCount - 1);
+  setRowCount(rowCount - 1);
+  {
+    const QSignalBlocker quiet(model());
+    for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, NewItem());
+    // No row numbers in the fixed column.
+    for (int r = 0; r < this->rowCount(); ++r) setVerticalHeaderItem(r, NewItem());
   }
+  if (columnCount() > 0) horizontalHeader()->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+  if (this->rowCount() > 0) verticalHeader()->headerDataChanged(Qt::Vertical, 0, this->rowCount() - 1);
+  verticalHeader()->show();
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
   verticalHeader()->setHighlightSections(false);
@@ -54,6 +63,10 @@ void TStringGrid::SetCells(int col, int row, const QString& text) {
   QTableWidgetItem* item = row == 0   ? horizontalHeaderItem(col - 1)
                            : col == 0 ? verticalHeaderItem(row - 1)
                                       : this->item(row - 1, col - 1);
+  if (!item) {
+    setItem(row - 1, col - 1, new QTableWidgetItem(text));  // the cell's first text
+    return;
+  }
   item->setText(text);
 }
 

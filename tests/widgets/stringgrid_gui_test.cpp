@@ -35,11 +35,14 @@ class StringGridTest : public ::testing::Test {
 TEST_F(StringGridTest, AddressesCellsByColumnAndRowIncludingTheFixedOnes) {
   EXPECT_EQ(grid.ColCount(), 3);
   EXPECT_EQ(grid.RowCount(), 6);
+  // The fixed column and the header row show no numbers of their own.
+  for (int r = 0; r < grid.rowCount(); ++r) EXPECT_EQ(grid.model()->headerData(r, Qt::Vertical).toString(), "");
+  EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "");
   grid.SetCells(1, 0, "Note");
   grid.SetCells(2, 0, "URL for note");
   EXPECT_EQ(grid.Cells(1, 0), "Note");
   EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "URL for note");
-  EXPECT_EQ(grid.Cells(0, 3), "");  // the fixed column shows no row numbers
+  EXPECT_EQ(grid.Cells(0, 3), "");
   EXPECT_EQ(grid.Cells(2, 5), "link 5");
   EXPECT_EQ(grid.item(4, 1)->text(), "link 5");
   EXPECT_EQ(grid.Cells(3, 1), "");  // outside the grid
@@ -69,6 +72,21 @@ TEST_F(StringGridTest, DraggingTheFixedCellMovesTheRowWithItsLink) {
   for (int r = 0; r < grid.rowCount(); ++r) EXPECT_EQ(grid.verticalHeader()->logicalIndex(r), r);
   DragGridRow(grid, 2, 4);
   EXPECT_EQ(Column(1), (QStringList{"note 3", "note 2", "note 4", "note 1", "note 5"}));
+}
+
+TEST(StringGrid, TextTypedIntoACellNeverSetIsItsText) {
+  TStringGrid grid(3, 4);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.edit(grid.model()->index(1, 1));
+  auto* cellEditor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(cellEditor, nullptr);
+  QTest::keyClicks(cellEditor, "typed");
+  grid.CommitEdit();
+  EXPECT_EQ(grid.Cells(2, 2), "typed");
+  EXPECT_EQ(grid.Cells(1, 2), "");
+  grid.SetCells(2, 3, "set");
+  EXPECT_EQ(grid.Cells(2, 3), "set");
 }
 
 TEST(StringGrid, TabLeavesTheGridForTheNextControl) {
