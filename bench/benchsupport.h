@@ -13,6 +13,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
@@ -65,6 +66,13 @@ inline std::string FullRecurringFile() {
                  "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
   }
   return recurring;
+}
+
+// CPU time of the calling thread, user and system.
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The whole file with one read.

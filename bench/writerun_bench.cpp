@@ -64,20 +64,50 @@ void BM_WriteRun(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// The floor: the fourteen files of one run written with one plain write each.
-void BM_PlainWritesOfTheSamePages(benchmark::State& state) {
-  TFullCalendar calendar;
+// The fourteen files of one run, path and bytes.
+std::map<std::string, std::string> PagesOfOneRun(const TFullCalendar& calendar) {
   WriteRun();
   std::map<std::string, std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(calendar.Output())) {
     pages[entry.path().string()] = bench::ReadFile(entry.path().string());
   }
+  return pages;
+}
+
+// The floor: the fourteen files of one run written with one plain write each.
+void WritePlain(const std::map<std::string, std::string>& pages) {
+  for (const auto& [path, bytes] : pages) bench::WriteFile(path, bytes);
+}
+
+void BM_PlainWritesOfTheSamePages(benchmark::State& state) {
+  TFullCalendar calendar;
+  const auto pages = PagesOfOneRun(calendar);
+  for (auto _ : state) WritePlain(pages);
+}
+
+// Both in turns, so that a drift of the machine falls on both alike: the CPU
+// time of each (ms) and their ratio.
+void BM_WriteRunAgainstPlainWrites(benchmark::State& state) {
+  TFullCalendar calendar;
+  const auto pages = PagesOfOneRun(calendar);
+  double run = 0;
+  double plain = 0;
   for (auto _ : state) {
-    for (const auto& [path, bytes] : pages) bench::WriteFile(path, bytes);
+    const double start = bench::ThreadCpuSeconds();
+    WriteRun();
+    const double middle = bench::ThreadCpuSeconds();
+    WritePlain(pages);
+    plain += bench::ThreadCpuSeconds() - middle;
+    run += middle - start;
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["run_ms"] = run / n * 1000;
+  state.counters["plain_ms"] = plain / n * 1000;
+  state.counters["ratio"] = run / plain;
 }
 
 BENCHMARK(BM_WriteRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWritesOfTheSamePages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRunAgainstPlainWrites)->Unit(benchmark::kMillisecond);
 
 }  // namespace

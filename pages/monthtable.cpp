@@ -8,7 +8,10 @@
 #include "pages/state.h"
 #include "platform/numbers.h"
 
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,69 +54,111 @@ struct TMonthEntries {
 };
 
 void WriteTableLine() {
-  std::string line = Settings.USEBORDERCOLOR ? "<TABLE BORDERCOLOR=\"" + Settings.COLORBORDER + "\" BORDER=\""
-                                             : std::string("<TABLE BORDER=\"");
-  line += Settings.BORDER + "\" WIDTH=\"" + Settings.WIDTH + "%\" ";
-  if (Settings.COLUMNWIDTH) line += "COLS=\"7\" ";
-  if (Settings.ROWHEIGHT) line += "ROWS=\"7\" ";
-  line += ">";
-  PageLine({line});
+  TPageLine line;
+  if (Settings.USEBORDERCOLOR) {
+    line << "<TABLE BORDERCOLOR=\"" << Settings.COLORBORDER << "\" BORDER=\"";
+  } else {
+    line << "<TABLE BORDER=\"";
+  }
+  line << Settings.BORDER << "\" WIDTH=\"" << Settings.WIDTH << "%\" ";
+  if (Settings.COLUMNWIDTH) line << "COLS=\"7\" ";
+  if (Settings.ROWHEIGHT) line << "ROWS=\"7\" ";
+  line << ">";
+  line.End();
 }
 
 void WriteHeadingLine(int32_t month) {
   const bool links = !WritingYearPage && (Settings.MONTHLINKS == 2 || Settings.MONTHLINKS == 3);
-  std::string line;
+  TPageLine line;
   if (links) {
     const int32_t previous = month == 1 ? 12 : month - 1;
-    line += "<FONT SIZE=\"2\"><a href=\"" + MonthPageLink(previous) + "\">" + MonthName(previous) +
-            "</a></FONT> < ";
+    line << "<FONT SIZE=\"2\"><a href=\"" << MonthPageLink(previous) << "\">" << MonthName(previous)
+         << "</a></FONT> < ";
   }
   if (Settings.MONTHLABEL == 1) {
-    line += MonthName(month);
+    line << MonthName(month);
   } else if (Settings.MONTHLABEL == 2) {
-    line += "<IMG SRC=\"" + MonthName(month) + ".gif\" BORDER=\"0\" ALIGN=\"MIDDLE\" ALT=\"" + MonthName(month) +
-            "\">";
+    line << "<IMG SRC=\"" << MonthName(month) << ".gif\" BORDER=\"0\" ALIGN=\"MIDDLE\" ALT=\"" << MonthName(month)
+         << "\">";
   }
   if (links) {
     const int32_t next = month == 12 ? 1 : month + 1;
-    line += " ><FONT SIZE=\"2\"><a href=\"" + MonthPageLink(next) + "\">" + MonthName(next) +
-            "</a></FONT></FONT>";
+    line << " ><FONT SIZE=\"2\"><a href=\"" << MonthPageLink(next) << "\">" << MonthName(next)
+         << "</a></FONT></FONT>";
   }
-  line += "</" + Settings.HEADINGTAGMONTH + "></TD></TR>";
-  PageLine({line});
+  line << "</" << Settings.HEADINGTAGMONTH << "></TD></TR>";
+  line.End();
 }
 
-void WriteDateCell(int32_t day, int32_t month, int32_t year, const TMonthEntries& entries) {
-  FindDateRecord(month, day, year);
-  const TNoteRecord& note = CurrentNote;
+// The first slot holding each day of one month: what FindDateRecord finds
+// for each date cell of the table, taken in one look at the slots instead of
+// one for every cell.
+class TMonthSlots {
+ public:
+  TMonthSlots(int32_t month, int32_t year) {
+    for (const TNoteRecord& slot : NoteTable) {
+      if (slot.Month == month && slot.Year == year && slot.Day >= 1 && slot.Day <= 31 && !first_[slot.Day]) {
+        first_[slot.Day] = &slot;
+      }
+    }
+  }
+  // The record of that date: its first slot, or an empty record.
+  const TNoteRecord& Of(int32_t day) const { return first_[day] ? *first_[day] : Empty(); }
+
+ private:
+  static const TNoteRecord& Empty() {
+    static const TNoteRecord empty;
+    return empty;
+  }
+  std::array<const TNoteRecord*, 32> first_{};
+};
+
+// A table leaves CurrentNote holding the record of its last date cell, as a
+// FindDateRecord for every cell would, also when it stops on a failure.
+class TLastDateCell {
+ public:
+  ~TLastDateCell() {
+    if (record_) CurrentNote = *record_;
+  }
+  void Set(const TNoteRecord& record) { record_ = &record; }
+
+ private:
+  const TNoteRecord* record_ = nullptr;
+};
+
+void WriteDateCell(int32_t day, const TNoteRecord& note, const TMonthEntries& entries) {
   bool hasContent = entries.Content;
   for (const auto& text : note.Notes) hasContent = hasContent || !text.empty();
+  // Before any piece is written: the cell stops here with nothing of it in the page.
+  if (hasContent && entries.BadNumber) StrToInt(*entries.BadNumber);  // throws its conversion error
 
-  std::string line = "<TD";
-  if (Settings.ROWHEIGHT) line += " HEIGHT=\"12%\"";
-  if (hasContent) line += " BGCOLOR=\"" + Settings.COLORNOTESBG + "\"";
-  line += "><FONT FACE=\"" + Settings.FONTFACE + "\" SIZE=\"1\" COLOR=\"" + Settings.COLORNOTESFG + "\">";
-  if (!note.DateURL.empty()) line += "<A HREF=\"" + note.DateURL + "\">";
-  line += IntToStr(day) + "<BR>";
-  if (!note.DateURL.empty()) line += "</A>";
+  char dayText[12];
+  const std::string_view dayDigits(dayText, static_cast<std::size_t>(std::to_chars(dayText, dayText + 12, day).ptr - dayText));
+  TPageLine line;
+  line << "<TD";
+  if (Settings.ROWHEIGHT) line << " HEIGHT=\"12%\"";
+  if (hasContent) line << " BGCOLOR=\"" << Settings.COLORNOTESBG << "\"";
+  line << "><FONT FACE=\"" << Settings.FONTFACE << "\" SIZE=\"1\" COLOR=\"" << Settings.COLORNOTESFG << "\">";
+  if (!note.DateURL.empty()) line << "<A HREF=\"" << note.DateURL << "\">";
+  line << dayDigits << "<BR>";
+  if (!note.DateURL.empty()) line << "</A>";
   if (hasContent) {
     for (std::size_t j = 0; j < note.Notes.size() && !note.Notes[j].empty(); ++j) {
       const bool linked = !note.NoteURLs[j].empty();
-      if (linked) line += "<A HREF=\"" + note.NoteURLs[j] + "\">";
-      line += note.Notes[j].str();
-      if (linked) line += "</A>";
-      line += Settings.NOTEDIVIDER.str();
+      if (linked) line << "<A HREF=\"" << note.NoteURLs[j] << "\">";
+      line << note.Notes[j];
+      if (linked) line << "</A>";
+      line << Settings.NOTEDIVIDER;
     }
-    if (entries.BadNumber) StrToInt(*entries.BadNumber);  // throws its conversion error
     for (const auto& [entryDay, description] : entries.Days) {
-      if (entryDay == day) line += *description + "<BR><BR>";
+      if (entryDay == day) line << *description << "<BR><BR>";
     }
   } else {
-    line += "<BR>";
+    line << "<BR>";
   }
-  if (!note.DateImage.empty()) line += "<CENTER><IMG SRC=\"" + note.DateImage + "\"></CENTER>";
-  line += "</FONT></TD>";
-  PageLine({line});
+  if (!note.DateImage.empty()) line << "<CENTER><IMG SRC=\"" << note.DateImage << "\"></CENTER>";
+  line << "</FONT></TD>";
+  line.End();
 }
 
 }  // namespace
@@ -121,6 +166,8 @@ void WriteDateCell(int32_t day, int32_t month, int32_t year, const TMonthEntries
 void WriteMonth(int32_t Month, int32_t Year) {
   const TMonthGrid grid = LayoutMonthGrid(Month, Year, Settings.STARTWEEK);
   const TMonthEntries entries(Month);
+  const TMonthSlots slots(Month, Year);
+  TLastDateCell lastDateCell;
 
   PageLine({"<P ALIGN=\"", AlignWord(Settings.ALIGNTABLE), "\">"});
   if (Settings.ALIGNTABLE == 1) PageLine({"<CENTER>"});
@@ -144,7 +191,9 @@ void WriteMonth(int32_t Month, int32_t Year) {
         PageLine({"  <TD BGCOLOR=\"", Settings.COLORBLANKCELLBG, "\"><FONT FACE=\"", Settings.FONTFACE,
                   "\" SIZE=\"1\">&nbsp;<BR></TD>"});
       } else {
-        WriteDateCell(day, Month, Year, entries);
+        const TNoteRecord& note = slots.Of(day);
+        lastDateCell.Set(note);
+        WriteDateCell(day, note, entries);
       }
     }
     PageLine({"</TR>"});

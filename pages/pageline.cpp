@@ -7,9 +7,27 @@
 #include "platform/textfile.h"
 
 void PageLine(std::initializer_list<std::string_view> pieces) {
-  if (!PageFile) throw EInOutError(103);  // file not open
-  for (std::string_view piece : pieces) PageFile->Write(piece);
-  PageFile->Write("\r\n");
+  TPageLine line;
+  for (std::string_view piece : pieces) line << piece;
+  line.End();
+}
+
+TPageLine::TPageLine() : file_(PageFile ? *PageFile : throw EInOutError(103)) {  // file not open
+  out_ = file_.Reserve(Room);
+  end_ = out_ + Room;
+}
+
+void TPageLine::Spill(std::string_view piece) {
+  // What the line holds goes to the writer first, so the bytes keep their order.
+  file_.Commit(out_);
+  file_.Write(piece);
+  out_ = file_.Reserve(Room);
+  end_ = out_ + Room;
+}
+
+void TPageLine::End() {
+  *this << "\r\n";
+  file_.Commit(out_);
 }
 
 void PageFileLines(const std::string& storedPath) {

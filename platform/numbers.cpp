@@ -6,6 +6,16 @@
 namespace {
 
 bool ParseWhole(std::string_view text, bool hexAllowed, int32_t& value) {
+  // Most texts the files hold are a few plain digits: read at once.
+  if (!text.empty() && text.size() <= 9) {
+    int32_t digits = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) digits = digits * 10 + (text[k] - '0');
+    if (k == text.size()) {
+      value = digits;
+      return true;
+    }
+  }
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

@@ -128,16 +128,33 @@ TEST_F(MonthTable, DateCellRules) {
   }
 }
 
+// A table leaves CurrentNote holding the record of its last date cell: the
+// first slot of that date, or an empty record.
+TEST_F(MonthTable, LeavesTheLastDateCellsRecordInCurrentNote) {
+  Note(1, 31, {"first slot"});
+  Note(4, 31, {"second slot"});
+  CurrentNote = NoteTable[4];
+  JulyCells();
+  EXPECT_EQ(CurrentNote, NoteTable[1]);
+
+  NoteTable = TNoteTable{};
+  Note(0, 30, {"the day before"});
+  JulyCells();
+  EXPECT_EQ(CurrentNote, TNoteRecord{});
+}
+
 TEST_F(MonthTable, RecurringEntryThatIsNotANumberStopsTheTable) {
   struct {
     TRecurringEntry entry;
     const char* message;
   } cases[] = {{{"Jul", "4", "Word"}, "'Jul' is not a valid integer value"},
                {{"7", "4th", "Word"}, "'4th' is not a valid integer value"}};
+  Note(0, 1, {"first day"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     RecurringEntries = TRecurringEntries{};
     RecurringEntries[0] = c.entry;
+    EmptyRecord(CurrentNote);
     OpenPage();
     try {
       WriteMonth(7, 2002);
@@ -145,6 +162,7 @@ TEST_F(MonthTable, RecurringEntryThatIsNotANumberStopsTheTable) {
     } catch (const EConvertError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
+    EXPECT_EQ(CurrentNote, NoteTable[0]);  // the record of the cell that stopped the table
     PageFile.reset();
     const std::vector<std::string> lines = Lines();
     ASSERT_FALSE(lines.empty());
