@@ -16,6 +16,16 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
+// The first CR or Ctrl-Z of size bytes at p, or nullptr. The Ctrl-Z is looked
+// for only in the bytes before the CR, which the CR search has just brought
+// into the cache.
+const char* FindLineStop(const char* p, std::size_t size) {
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', size));
+  const std::size_t before = cr != nullptr ? static_cast<std::size_t>(cr - p) : size;
+  if (const void* z = std::memchr(p, CtrlZ, before)) return static_cast<const char*>(z);
+  return cr;
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode = 0666) {
   int fd;
   do {
@@ -181,8 +191,12 @@ bool TTextReader::Fill() {
   // The unfinished line moves to the front; a line longer than the buffer
   // makes it grow.
   const std::size_t kept = end_ - pos_;
-  if (!buffer_ || capacity_ - kept < ReadSize / 2) {
-    const std::size_t capacity = std::max(ReadSize, 2 * capacity_);
+  if (!buffer_ || capacity_ - kept < std::min(ReadSize, capacity_) / 2) {
+    // A file smaller than a read gets a buffer of its size: small files are
+    // read in one go without taking and faulting in a large block each time.
+    const std::size_t fileSize = stamp_.Size > 0 ? static_cast<std::size_t>(stamp_.Size) : 0;
+    const std::size_t capacity =
+        buffer_ ? std::max(ReadSize, 2 * capacity_) : std::clamp(fileSize + 1, MinReadSize, ReadSize);
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     if (kept > 0) std::memcpy(buffer.get(), buffer_.get() + pos_, kept);
     buffer_ = std::move(buffer);
@@ -201,31 +215,41 @@ bool TTextReader::Fill() {
     ended_ = true;
     return false;
   }
-  // Ctrl-Z ends the file: looked for once per read, not in every line.
-  char* const added = buffer_.get() + end_;
-  if (const void* z = std::memchr(added, CtrlZ, static_cast<std::size_t>(n))) {
-    end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.get());
-    ended_ = true;
-    return end_ > kept;
-  }
   end_ += static_cast<std::size_t>(n);
   return true;
 }
 
-bool TTextReader::Eof() { return pos_ >= end_ && !Fill(); }
+void TTextReader::EndAt(std::size_t at) {
+  end_ = at;
+  ended_ = true;
+}
+
+bool TTextReader::Eof() {
+  if (pos_ >= end_ && !Fill()) return true;
+  // A Ctrl-Z is found by the line search; here only one that starts a line.
+  if (buffer_[pos_] != CtrlZ) return false;
+  EndAt(pos_);
+  return true;
+}
 
 bool TTextReader::ReadLine(std::string_view& line) {
   line = {};
   if (Eof()) return false;
-  std::size_t scanned = 0;  // bytes of the line known to hold no CR
+  std::size_t scanned = 0;  // bytes of the line known to hold no CR and no Ctrl-Z
   for (;;) {
     const char* const begin = buffer_.get() + pos_;
     const std::size_t size = end_ - pos_;
-    const char* cr = static_cast<const char*>(std::memchr(begin + scanned, '\r', size - scanned));
+    const char* stop = FindLineStop(begin + scanned, size - scanned);
+    if (stop != nullptr && *stop == CtrlZ) {  // the file ends here
+      EndAt(static_cast<std::size_t>(stop - buffer_.get()));
+      line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+      pos_ = end_;
+      return true;
+    }
     // A CR in the last byte read waits for the next byte: an LF there
     // belongs to this line end.
-    if (cr != nullptr && (cr + 1 < begin + size || ended_)) {
-      line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
+    if (stop != nullptr && (stop + 1 < begin + size || ended_)) {
+      line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
       pos_ += line.size() + 1;
       if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
       return true;
@@ -235,7 +259,7 @@ bool TTextReader::ReadLine(std::string_view& line) {
       pos_ = end_;
       return true;
     }
-    scanned = cr != nullptr ? size - 1 : size;
+    scanned = stop != nullptr ? size - 1 : size;
     Fill();
   }
 }

@@ -47,7 +47,9 @@ std::string FreeKeptName(const std::string& osPath);
 class TTextReader {
  public:
   // Bytes asked of the system at a time: large reads cost far fewer calls.
+  // A smaller file is read whole into a buffer of its size, of MinReadSize at least.
   static constexpr std::size_t ReadSize = 512 * 1024;
+  static constexpr std::size_t MinReadSize = 4096;
 
   explicit TTextReader(const std::string& osPath);  // throws "File not found", ...
   ~TTextReader();
@@ -66,14 +68,15 @@ class TTextReader {
   void Close();
 
  private:
-  bool Fill();  // false when no byte was added: the physical end or a Ctrl-Z
+  bool Fill();  // false when no byte was added: the physical end, or a Ctrl-Z was met
+  void EndAt(std::size_t at);  // a Ctrl-Z at buffer position at ends the file
   int fd_ = -1;
   std::string path_;
   TFileStamp stamp_;
   std::unique_ptr<char[]> buffer_;  // allocated at the first read
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // the next line's first byte
-  std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z
+  std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z once found
   bool ended_ = false;   // nothing more to read
 };
 

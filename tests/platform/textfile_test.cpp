@@ -81,6 +81,8 @@ TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
       {"Ctrl-Z ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
       {"Ctrl-Z at a line start", "a\r\n\x1A" "rest", {"a"}},
       {"Ctrl-Z first", "\x1A" "a\r\n", {}},
+      {"Ctrl-Z right after a CR", "a\r\x1A" "b\r\n", {"a"}},
+      {"Ctrl-Z after the CR that ends the first read", longLine + "\r\x1A" "\nnext", {longLine}},
       {"8-bit and NUL bytes", std::string("\xE9t\xE9\0x\r\n", 7), {std::string("\xE9t\xE9\0x", 5)}},
       {"CR LF across the read buffer", longLine + "\r\nnext", {longLine, "next"}},
       {"a line longer than the buffer", std::string(size + 5000, 'y') + "\r", {std::string(size + 5000, 'y')}},
@@ -94,6 +96,19 @@ TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
     WriteBytes(Path("in.txt"), c.bytes);
     EXPECT_EQ(ReadAll("in.txt"), c.lines);
   }
+}
+
+// A small file gets a buffer of its size; lines added after it was opened
+// are read all the same, however long.
+TEST_F(TextFileTest, ReadsLinesAddedAfterOpening) {
+  WriteBytes(Path("grows.txt"), "a\r\n");
+  TTextReader reader(Path("grows.txt"));
+  const std::string added(3 * TTextReader::MinReadSize, 'x');
+  WriteBytes(Path("grows.txt"), "a\r\n" + added + "\r\nlast");
+  std::string line;
+  std::vector<std::string> lines;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", added, "last"}));
 }
 
 TEST_F(TextFileTest, WritesLinesWithCrLf) {
