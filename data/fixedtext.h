@@ -21,7 +21,9 @@ class TFixedText {
   TFixedText(const std::string& text) : TFixedText(std::string_view(text)) {}
 
   TFixedText& operator=(std::string_view text) {
-    AssignCut(text_, text, N);
+    // An empty text given to an empty one changes nothing (a load empties
+    // thousands of texts that are empty already).
+    if (!text.empty() || !text_.empty()) AssignCut(text_, text, N);
     return *this;
   }
   TFixedText& operator=(const char* text) { return *this = std::string_view(text); }
@@ -33,7 +35,9 @@ class TFixedText {
     text_.push_back(c);
     return true;
   }
-  void Clear() { text_.clear(); }
+  void Clear() {
+    if (!text_.empty()) text_.clear();  // an empty text is not written to
+  }
 
   const std::string& str() const { return text_; }
   operator const std::string&() const { return text_; }
