@@ -53,18 +53,6 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   }
 }
 
-// A date field as Dayquill writes it is a few decimal digits; anything else
-// takes the full decimal conversion, with its message.
-int32_t DateNumber(std::string_view text) {
-  if (text.size() > 9) return StrToIntDecimal(text);
-  int32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return StrToIntDecimal(text);
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // Bit i of the mask is set when block[i], of 64 bytes, is a double quote.
 uint64_t QuoteMask(const char* block) {
 #if defined(__SSE2__)
@@ -111,6 +99,13 @@ int FindQuotes(std::string_view line, const char** quotes, int max) {
 // character belongs to field k after the (2k-1)th double quote and before the
 // next one; everything else is skipped.
 void ParseNoteLine(std::string_view line, TNoteRecord& record) {
+  // Most lines of a notes file are empty slots as Dayquill writes them: such
+  // a line is taken whole.
+  static const std::string emptySlotLine = NoteLine(TNoteRecord{});
+  if (line == emptySlotLine) {
+    EmptyRecord(record);
+    return;
+  }
   const char* quotes[2 * FieldCount];
   const int count = FindQuotes(line, quotes, 2 * FieldCount);
   const int fields = (count + 1) / 2;
@@ -125,7 +120,7 @@ void ParseNoteLine(std::string_view line, TNoteRecord& record) {
   int32_t* const dates[3] = {&record.Month, &record.Day, &record.Year};
   for (index = 0; index < std::min(fields, 3); ++index) {
     const std::string_view text = field(index);
-    if (!text.empty()) *dates[index] = DateNumber(text);
+    if (!text.empty()) *dates[index] = StrToIntDecimal(text);
   }
 }
 
