@@ -3,6 +3,7 @@
 
 #include "widgets/latin1.h"
 
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -31,7 +32,12 @@ bool SortsBefore(const QString& a, const QString& b) {
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-  setLineEdit(new TComboLineEdit(this));  // editable
+  auto* edit = new TComboLineEdit(this);
+  // The box makes a completer for a line edit that has none, only for it to
+  // be taken away (and deleted) below: a stand-in without a list is far
+  // cheaper to make.
+  edit->setCompleter(new QCompleter(edit));
+  setLineEdit(edit);  // editable
   // The text is what the user typed: no completion, and Enter adds no item.
   setCompleter(nullptr);
   setInsertPolicy(QComboBox::NoInsert);
