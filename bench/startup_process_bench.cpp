@@ -136,8 +136,10 @@ int main(int argc, char** argv) {
 
     const double dayquillSeconds = Median(dayquillRuns.Seconds);
     const double bareSeconds = Median(bareRuns.Seconds);
-    std::printf("Whole-process start-up to the first frame, platform %s, %d pairs (medians)\n",
-                std::getenv("QT_QPA_PLATFORM"), pairs);
+    // Without a session bus the settings' password lookup finds no Secret Service at once.
+    std::printf("Whole-process start-up to the first frame, platform %s, %s, %d pairs (medians)\n",
+                std::getenv("QT_QPA_PLATFORM"),
+                std::getenv("DBUS_SESSION_BUS_ADDRESS") ? "with a session bus" : "no session bus", pairs);
     std::printf("  %-34s %8.1f ms  peak %6.1f MB  %3d shared objects\n", "Dayquill, full calendar:",
                 dayquillSeconds * 1000, Median(dayquillRuns.PeakKb) / 1024.0, dayquillRuns.SharedObjects);
     std::printf("  %-34s %8.1f ms  peak %6.1f MB  %3d shared objects\n", "minimal Qt Widgets program:",
