@@ -30,7 +30,8 @@ std::string FileKey(const std::string& osPath) {
 }  // namespace
 
 void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole) {
-  Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole};
+  // Bytes after a Ctrl-Z reach no table either.
+  Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
 }
 
 void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write) {

@@ -206,6 +206,17 @@ bool TTextReader::Fill() {
   if (const void* z = std::memchr(added, CtrlZ, static_cast<std::size_t>(n))) {
     end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.get());
     ended_ = true;
+    // A Ctrl-Z as the last byte (an old editor's end mark) leaves nothing out.
+    if (static_cast<const char*>(z) + 1 < added + n) {
+      cutShort_ = true;
+    } else {
+      char next;
+      ssize_t m;
+      do {
+        m = ::read(fd_, &next, 1);
+      } while (m < 0 && errno == EINTR);
+      cutShort_ = m != 0;
+    }
     return end_ > kept;
   }
   end_ += static_cast<std::size_t>(n);

@@ -138,6 +138,12 @@ TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
        {"'$3' is not a valid integer value"},
        0},
       {"1002 lines", past1000, {}, 2},
+      // A Ctrl-Z left by an old editor, with lines added after it: the
+      // reader ends at the Ctrl-Z, so the lines after it reach no slot.
+      {"lines after a Ctrl-Z",
+       NotesLine("12", "1", "2026", "one") + "\x1A" + NotesLine("12", "3", "2026", "three"),
+       {},
+       0},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -241,19 +247,32 @@ TEST_F(KeptLinesTest, RecurringEntriesPastTheGridAreKeptByTheConfigurationOk) {
   EXPECT_EQ(KeptFiles(), std::vector<std::string>{"default calendar.rcr.kept"});
 }
 
-// A settings file whose load stopped at a bad number: the configuration
-// window's OK keeps the file as it stood before replacing it.
+// A settings file whose load stopped at a bad number, or at a Ctrl-Z inside a
+// value (a title saved before such bytes were written as blanks): the
+// configuration window's OK keeps the file as it stood before replacing it.
 TEST_F(KeptLinesTest, ASettingsFileReadInPartIsKeptByTheConfigurationOk) {
-  const std::string settings = "HTMLPATH=" + Folder() + "\r\nSTARTYEAR=first\r\nTITLE=Club days\r\n";
-  MakeCalendar("club", "", "");
-  WriteBytes(Path("calendars/club.cfg"), settings);
-  Switch("club");
-  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"'first' is not a valid integer value"});
-  answers.Shown.clear();
-  OpenWindow();
-  Cfg->ButtonOk->click();
-  EXPECT_EQ(ReadBytes(Path("calendars/club.cfg.kept")), settings);
-  EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> loadErrors;
+  } cases[] = {
+      {"club", "HTMLPATH=" + Folder() + "\r\nSTARTYEAR=first\r\nTITLE=Club days\r\n",
+       {"'first' is not a valid integer value"}},
+      {"cut", "HTMLPATH=" + Folder() + "\r\nTITLE=Club\x1A" "days\r\nAUTHOR=Mira\r\nHEADERFILE=head.html\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeCalendar(c.name, "", "");
+    WriteBytes(Path("calendars/" + std::string(c.name) + ".cfg"), c.settings);
+    answers.Shown.clear();
+    Switch(c.name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.loadErrors);
+    answers.Shown.clear();
+    OpenWindow();
+    Cfg->ButtonOk->click();
+    EXPECT_EQ(ReadBytes(Path("calendars/" + std::string(c.name) + ".cfg.kept")), c.settings);
+    EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  }
 }
 
 }  // namespace
