@@ -11,12 +11,14 @@
 #include "desktop/formaddnote.h"
 #include "desktop/formcfg.h"
 #include "desktop/formpurge.h"
+#include "desktop/names.h"
 #include "desktop/startup.h"
 #include "pages/monthgrid.h"
 #include "pages/publish.h"
 #include "pages/state.h"
 #include "pages/writerun.h"
 #include "platform/credentials.h"
+#include "platform/errors.h"
 #include "platform/ftp.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -299,6 +301,13 @@ void TFormMain::Calendar1Change() { UpdateDateLabel(); }
 
 void TFormMain::cbSelectCalendarChange() {
   const std::string name = cbSelectCalendar->Text();
+  // A name that no calendar can have ("default calendar.cfg", "../x") would
+  // bind another file as the notes file, which the next store would replace:
+  // it names no calendar, and the calendar in use stays bound.
+  if (!name.empty() && CalendarNameRefusal(name)) {
+    ShowErrorBox(EInOutError(ioFileNotFound).what());
+    return;
+  }
   EmptyNoteTable();
   Settings.NOTEPATH = "calendars\\";
   NotesFile = ProgramDir + Settings.NOTEPATH + name;

@@ -8,6 +8,7 @@
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -167,6 +168,50 @@ TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
     StoreNote(2026, 12, 21, "again");
     EXPECT_EQ(Telling(".kept"), 0);
     EXPECT_FALSE(fs::exists(Path(kept + "2")));
+  }
+}
+
+// A name typed into the selector that no calendar can have would bind another
+// file as the notes file: it is no switch, and a note stored after it goes to
+// the calendar still in use, whose name the caption shows.
+TEST_F(KeptLinesTest, ATypedNameThatNoCalendarCanHaveBindsNoOtherFile) {
+  WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+  WriteBytes(Path("notes"), NotesLine("4", "1", "2003", "not a calendar"));
+  const std::string work = NotesLine("4", "2", "2003", "work");
+  MakeCalendar("work", work, "");
+  const struct {
+    const char* typed;
+    std::string inUse;  // the calendar the last switch on the way chose
+    std::string notes;  // its notes
+  } cases[] = {
+      {"work.cfg", "work", work},
+      {"work.rcr", "work", work},
+      {"../notes", "work", work},
+      {"default calendar.cfg", "default calendar", ""},  // on the way: "default calendar"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Switch("work");
+    const auto before = Snapshot();
+    answers.Shown.clear();
+    QLineEdit* text = FormMain->cbSelectCalendar->lineEdit();
+    text->selectAll();
+    QTest::keyClicks(text, c.typed);
+    for (const std::string& error : answers.Texts(TDialogKind::Error)) EXPECT_EQ(error, "File not found");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(NotesFile, Folder() + "calendars\\" + c.inUse);
+    EXPECT_EQ(Caption(), "Quillmont - " + c.inUse);
+
+    StoreNote(2003, 4, 3, "stored");
+    const std::string expected = c.notes + NotesLine("4", "3", "2003", "stored");
+    EXPECT_EQ(Notes(c.inUse).substr(0, expected.size()), expected);
+    for (const auto& [file, content] : before) {
+      if (file != Path("calendars/" + c.inUse)) {
+        EXPECT_EQ(ReadBytes(file), content.first) << file;
+      }
+    }
+    EXPECT_TRUE(KeptFiles().empty());
+    WriteBytes(Path("calendars/" + c.inUse), c.notes);
   }
 }
 
