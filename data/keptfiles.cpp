@@ -50,7 +50,7 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
     const std::string file = AbsolutePath(writer.Target());
     notice = changed ? "\"" + file + "\" was changed by another program after it was read, so that version is kept in \"" +
                            AbsolutePath(kept) + "\"."
-                     : "Not all of \"" + file + "\" could be read, so the file as it was is kept in \"" +
+                     : "Not all of \"" + file + "\" could be loaded, so the file as it was is kept in \"" +
                            AbsolutePath(kept) + "\".";
     // The old version is safe now: a later rewrite keeps it no more.
     load->second = TLoad{now, true};

@@ -197,12 +197,20 @@ void LoadConfig() {
     file->Close();
   } catch (...) {
     RecordLoad(osPath, file ? &*file : nullptr, false);
-    // A file read only in part still has its password in the store: without
-    // it, the next save would remove it from there.
-    if (file && Settings.FTPPASSWORD.empty()) {
+    if (file) {
+      // A file read only in part keeps its password: one still written in a
+      // later line (a file from before the credential store) or the one in
+      // the store. Without it, the next save would remove it from both.
       try {
-        Settings.FTPPASSWORD = LookupPassword(osPath);
+        std::string line;
+        while (file->ReadLine(line)) {
+          if (UpperKey(line.substr(0, line.find('='))) == "FTPPASSWORD") ApplyLine(line);
+        }
       } catch (...) {  // the load's own failure is the one to report
+      }
+      try {
+        if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD = LookupPassword(osPath);
+      } catch (...) {
       }
     }
     throw;
