@@ -252,7 +252,8 @@ TEST_F(FormMainTest, ExitEndsTheMessageLoop) {
   TFormMain& f = Form();
   f.show();
   QTimer::singleShot(0, f.ButtonExit, &QPushButton::click);
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // Exit did nothing
+  // Exit did nothing; bound to the window, so that it cannot end a later test's event loops.
+  QTimer::singleShot(5000, &f, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0);
 }
 
