@@ -5,6 +5,7 @@
 #include "platform/credentials.h"
 #include "platform/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/folderchooser.h"
 #include "tests/upgrade/year_bytes.h"
 #include "widgets/dialogs.h"
 #include "widgets/edits.h"
@@ -176,6 +177,53 @@ TEST_F(FormMainTest, NewPathChooser) {
   f.ButtonNewPath->click();
   EXPECT_EQ(f.EditNewPath->Text(), Folder() + "v4/calendars");
   EXPECT_EQ(WorkingFolder(), ProgramDir);
+}
+
+// The real folder choosers behind the two "..." buttons, typed into and
+// clicked; only the boxes they raise are answered here.
+class FormMainChooserTest : public FormMainTest {
+ protected:
+  void SetUp() override {
+    FormMainTest::SetUp();
+    answers.RealFolderChooser = true;
+    Form().show();
+  }
+  TCreatingChooser NewPath() {
+    return {[this] { Form().ButtonNewPath->click(); }, [this] { return Form().EditNewPath->Text(); }, answers,
+            Folder() + "new path/"};
+  }
+  TCreatingChooser OldPath() {
+    return {[this] { Form().ButtonOldPath->click(); }, [this] { return Form().EditOldPath->Text(); }, answers,
+            Folder() + "old path/"};
+  }
+};
+
+TEST_F(FormMainChooserTest, ATypedFolderThatDoesNotExistIsCreatedAfterYes) {
+  NewPath().ExpectMissingFoldersCreatedAfterYes();
+  OldPath().ExpectMissingFoldersCreatedAfterYes();
+  EXPECT_EQ(Form().cbOldCalendars->count(), 0);  // the new folder is listed: empty
+}
+
+TEST_F(FormMainChooserTest, NoKeepsTheChooserOpenAndCreatesNothing) {
+  NewPath().ExpectNoKeepsItOpen();
+  OldPath().ExpectNoKeepsItOpen();
+}
+
+TEST_F(FormMainChooserTest, AFolderThatCannotBeCreatedIsToldAndTheChooserStaysOpen) {
+  NewPath().ExpectUncreatableFoldersTold();
+}
+
+TEST_F(FormMainChooserTest, ExistingFoldersAreChosenAsBeforeAndTypedNamesAreTakenInTheFolderShown) {
+  NewPath().ExpectExistingFoldersAndNamesInTheFolderShown();
+  // The old-path chooser lists the folder chosen.
+  fs::create_directories(Path("v3/one"));
+  DriveFolderChooser([this] { Form().ButtonOldPath->click(); },
+                     [&](const TFolderChooser& chooser) {
+                       chooser.Type(ToQt(Folder() + "v3"));
+                       chooser.ClickChoose();
+                     });
+  EXPECT_EQ(Form().EditOldPath->Text(), Folder() + "v3");
+  EXPECT_EQ(Items(Form().cbOldCalendars), std::vector<std::string>{"one"});
 }
 
 TEST_F(FormMainTest, YearValueOfTheSpinField) {
