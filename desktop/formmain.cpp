@@ -181,7 +181,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   // only redraw, for no command may run on a half-opened calendar.
   CredentialPumpHook = [] {
     const bool started = QThread::currentThread()->loopLevel() > 0;
-    QCoreApplication::processEvents(started ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 50);
+    // One pass: with input held back there is always something left to do.
+    QCoreApplication::processEvents(started ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   };
 
   FormCreate();
