@@ -24,27 +24,16 @@ constexpr int Bound = 3;  // seconds
 
 using TClock = std::chrono::steady_clock;
 
-struct TSession {
-  const char* Test;
-  const char* State;
-  const char* Prompter;
-};
+class KeyringWindowSessions : public ::testing::TestWithParam<TKeyringCase> {};
 
-class KeyringWindowSessions : public ::testing::TestWithParam<TSession> {};
-
-TEST_P(KeyringWindowSessions, RunsItsCase) {
-  if (InKeyringSession()) GTEST_SKIP() << "runs the sessions' cases, not in one";
-  const TSession& session = GetParam();
-  EXPECT_EQ(RunInKeyringSession(session.State, session.Prompter, std::string("KeyringWindow.") + session.Test), 0)
-      << "the child's failures are in the output above";
-}
+TEST_P(KeyringWindowSessions, RunsItsCase) { RunKeyringCase("KeyringWindow", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     States, KeyringWindowSessions,
-    ::testing::Values(TSession{"OkWhileANewKeyringsPromptWaits", "nodefault", "xvfb"},
-                      TSession{"StartUpWhileTheUnlockPromptWaits", "unlocked", "xvfb"},
-                      TSession{"OkWithALockedKeyringAndNoPrompter", "unlocked", "none"}),
-    [](const ::testing::TestParamInfo<TSession>& info) { return std::string(info.param.Test); });
+    ::testing::Values(TKeyringCase{"OkWhileANewKeyringsPromptWaits", "nodefault", "xvfb"},
+                      TKeyringCase{"StartUpWhileTheUnlockPromptWaits", "unlocked", "xvfb"},
+                      TKeyringCase{"OkWithALockedKeyringAndNoPrompter", "unlocked", "none"}),
+    KeyringCaseName);
 
 // Counts how often the main window's date label is drawn.
 class TPaintCounter : public QObject {

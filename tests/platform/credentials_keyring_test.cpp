@@ -22,30 +22,19 @@ constexpr const char* NoStoreNotice =
 
 using TClock = std::chrono::steady_clock;
 
-struct TSession {
-  const char* Test;  // the KeyringState test run in the session
-  const char* State;
-  const char* Prompter;
-};
+class KeyringSessions : public ::testing::TestWithParam<TKeyringCase> {};
 
-class KeyringSessions : public ::testing::TestWithParam<TSession> {};
-
-TEST_P(KeyringSessions, RunsItsCase) {
-  if (InKeyringSession()) GTEST_SKIP() << "runs the sessions' cases, not in one";
-  const TSession& session = GetParam();
-  EXPECT_EQ(RunInKeyringSession(session.State, session.Prompter, std::string("KeyringState.") + session.Test), 0)
-      << "the child's failures are in the output above";
-}
+TEST_P(KeyringSessions, RunsItsCase) { RunKeyringCase("KeyringState", GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     States, KeyringSessions,
-    ::testing::Values(TSession{"NoKeyringAndNoPrompter", "nodefault", "none"},
-                      TSession{"LockedAndNoPrompter", "unlocked", "none"},
-                      TSession{"NoKeyringAndAPromptLeftAlone", "nodefault", "xvfb"},
-                      TSession{"NoKeyringAndThePromptAnswered", "nodefault", "xvfb"},
-                      TSession{"LockedAndThePromptAnswered", "unlocked", "xvfb"},
-                      TSession{"LockedAndThePromptDismissed", "unlocked", "xvfb"}),
-    [](const ::testing::TestParamInfo<TSession>& info) { return std::string(info.param.Test); });
+    ::testing::Values(TKeyringCase{"NoKeyringAndNoPrompter", "nodefault", "none"},
+                      TKeyringCase{"LockedAndNoPrompter", "unlocked", "none"},
+                      TKeyringCase{"NoKeyringAndAPromptLeftAlone", "nodefault", "xvfb"},
+                      TKeyringCase{"NoKeyringAndThePromptAnswered", "nodefault", "xvfb"},
+                      TKeyringCase{"LockedAndThePromptAnswered", "unlocked", "xvfb"},
+                      TKeyringCase{"LockedAndThePromptDismissed", "unlocked", "xvfb"}),
+    KeyringCaseName);
 
 // The cases, each in the session its row above gives.
 class KeyringState : public TempFolderTest {

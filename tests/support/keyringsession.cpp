@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -53,13 +51,18 @@ int Shell(const std::string& command) {
 
 }  // namespace
 
-int RunInKeyringSession(const std::string& state, const std::string& prompter, const std::string& filter) {
+void RunKeyringCase(const std::string& suite, const TKeyringCase& keyringCase) {
+  if (InKeyringSession()) GTEST_SKIP() << "runs the sessions' cases, not in one";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const pid_t pid = Spawn({"/bin/bash", std::string(QUILL_SOURCE_DIR) + "/tests/support/keyring_session.sh", state,
-                           prompter, self, "--gtest_filter=" + filter},
+  const pid_t pid = Spawn({"/bin/bash", std::string(QUILL_SOURCE_DIR) + "/tests/support/keyring_session.sh",
+                           keyringCase.State, keyringCase.Prompter, self,
+                           "--gtest_filter=" + suite + "." + keyringCase.Test},
                           {std::string(SessionVariable) + "=1"});
-  return pid > 0 ? Wait(pid) : -1;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(Wait(pid), 0) << "the child's failures are in the output above";
 }
+
+std::string KeyringCaseName(const ::testing::TestParamInfo<TKeyringCase>& info) { return info.param.Test; }
 
 bool InKeyringSession() { return std::getenv(SessionVariable) != nullptr; }
 

@@ -6,12 +6,22 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
-// The parent's side: runs this program's tests that match filter in a
-// session with the keyring in state ("unlocked", "nodefault") and prompter
-// ("none", "xvfb"); their output goes to this program's. The exit code.
-int RunInKeyringSession(const std::string& state, const std::string& prompter, const std::string& filter);
+// One case: the test to run in the child, the state of the session's keyring
+// ("unlocked", "nodefault") and its prompter ("none", "xvfb").
+struct TKeyringCase {
+  const char* Test;
+  const char* State;
+  const char* Prompter;
+};
+// The parent's side: runs the child's test suite.Test in its session and
+// expects it to pass; the child's output goes to this program's. Skips in a child.
+void RunKeyringCase(const std::string& suite, const TKeyringCase& keyringCase);
+// The name of a parameterised test of one case: the child's test.
+std::string KeyringCaseName(const ::testing::TestParamInfo<TKeyringCase>& info);
 // The child's side: whether this program runs in such a session.
 bool InKeyringSession();
 
