@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -178,6 +179,14 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   ExitButtonHook = [this](bool enabled) { ButtonExit->setEnabled(enabled); };
   // While the FTP client waits the window keeps redrawing and other commands may run.
   FtpPumpHook = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+  // So they do while the credential store is asked, a prompt of the service
+  // waiting for the user; during start-up, before the message loop runs, they
+  // only redraw, for no command may run on a half-opened calendar.
+  CredentialPumpHook = [] {
+    const bool started = QThread::currentThread()->loopLevel() > 0;
+    // One pass: with input held back there is always something left to do.
+    QCoreApplication::processEvents(started ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  };
 
   FormCreate();
 }
@@ -192,6 +201,7 @@ TFormMain::~TFormMain() {
   LongTimeHook = nullptr;
   ExitButtonHook = nullptr;
   FtpPumpHook = nullptr;
+  CredentialPumpHook = nullptr;
   if (FormMain == this) FormMain = nullptr;
 }
 
