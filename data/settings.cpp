@@ -29,6 +29,12 @@ struct TFieldKind<TFixedText<N>> {
 };
 
 template <>
+struct TFieldKind<TPasswordText> {
+  static void Apply(TPasswordText& field, std::string_view value) { field = value; }
+  static std::string Format(const TPasswordText& field) { return field.str(); }
+};
+
+template <>
 struct TFieldKind<uint8_t> {
   static void Apply(uint8_t& field, std::string_view value) {
     field = static_cast<uint8_t>(static_cast<uint32_t>(StrToInt(value)) & 0xFFu);
@@ -208,17 +214,28 @@ void LoadConfig() {
         }
       } catch (...) {  // the load's own failure is the one to report
       }
-      try {
-        if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD = LookupPassword(osPath);
-      } catch (...) {
-      }
+      if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
     }
     throw;
   }
   RecordLoad(osPath, &*file, true);
   // A file written before passwords moved to the credential store still
   // holds its password; the next mode-1 save moves it there.
-  if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD = LookupPassword(osPath);
+  if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
+}
+
+void TPasswordText::LookUpLater(const std::string& osPath) {
+  value_.Clear();
+  pending_ = osPath;
+}
+
+const TFixedText<128>& TPasswordText::Value() const {
+  if (!pending_.empty()) {
+    const std::string osPath = std::move(pending_);
+    pending_.clear();
+    value_ = LookupPassword(osPath);
+  }
+  return value_;
 }
 
 void SaveConfig(int Mode) { SaveConfig(Mode, CfgFile); }

@@ -130,25 +130,32 @@ TEST_F(KeyringWindow, OkWhileANewKeyringsPromptWaits) {
   ExpectKeptForTheRun("typed pw");
 }
 
-// The default calendar's password is in a locked keyring: start-up's look-up
-// shows the unlock prompt, which nobody answers. Start-up ends after the
-// bound, the windows redrawn meanwhile, with no password and no box.
-TEST_F(KeyringWindow, StartUpWhileTheUnlockPromptWaits) {
+// The default calendar's password is in a locked keyring. Start-up does not
+// ask the store; the first use of the password, the configuration window's
+// opening, shows the unlock prompt, which nobody answers. The opening ends
+// after the bound, the windows redrawn meanwhile, with no password and no box.
+TEST_F(KeyringWindow, TheFirstUseOfThePasswordWhileTheUnlockPromptWaits) {
   KeepPassword(Path("calendars/default calendar.cfg"), "kept before");
   LockKeyring();
   ResetCredentialStoreForTests();
-  ticker.start();
-  const TClock::time_point start = TClock::now();
+  TClock::time_point start = TClock::now();
   Start();
+  EXPECT_LT(TClock::now() - start, std::chrono::seconds(2)) << "start-up waited for the store";
+  EXPECT_FALSE(PromptShown());
+
+  ticker.start();
+  start = TClock::now();
+  FormMain->ButtonCfg->click();
   const TClock::duration took = TClock::now() - start;
   ticker.stop();
   EXPECT_GE(took, std::chrono::seconds(Bound));
   EXPECT_LT(took, std::chrono::seconds(Bound + 5));
-  EXPECT_GT(Ticks, 50) << "the event loop ran while start-up waited";
+  EXPECT_GT(Ticks, 50) << "the event loop ran while the opening waited";
   EXPECT_FALSE(PromptShown());
   EXPECT_TRUE(answers.Shown.empty());
-  EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
+  EXPECT_EQ(FormCfg->EditFTPPassword->Text(), "");
   EXPECT_EQ(FormMain->cbSelectCalendar->Items(), (std::vector<std::string>{"default calendar", "work"}));
+  FormCfg->ButtonCancel->click();
 
   // No Secret Service for the run: OK asks no more.
   EXPECT_LT(OkWithPassword("typed pw"), std::chrono::seconds(1));
