@@ -30,7 +30,8 @@ std::string FileKey(const std::string& osPath) {
 }  // namespace
 
 void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole) {
-  Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole};
+  // Bytes after a Ctrl-Z reach no table either.
+  Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
 }
 
 void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write) {
@@ -49,7 +50,7 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
     const std::string file = AbsolutePath(writer.Target());
     notice = changed ? "\"" + file + "\" was changed by another program after it was read, so that version is kept in \"" +
                            AbsolutePath(kept) + "\"."
-                     : "Not all of \"" + file + "\" could be read, so the file as it was is kept in \"" +
+                     : "Not all of \"" + file + "\" could be loaded, so the file as it was is kept in \"" +
                            AbsolutePath(kept) + "\".";
     // The old version is safe now: a later rewrite keeps it no more.
     load->second = TLoad{now, true};

@@ -13,6 +13,7 @@ class TTextWriter;
 
 // What a load of osPath took: reader is the reader it used, nullptr when the
 // file could not be opened; whole tells whether every line reached the table.
+// Bytes after a Ctrl-Z that ended the file early count as not taken.
 void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole);
 
 // Rewrites osPath safely, write filling the new file. When the last load of

@@ -29,6 +29,12 @@ struct TFieldKind<TFixedText<N>> {
 };
 
 template <>
+struct TFieldKind<TPasswordText> {
+  static void Apply(TPasswordText& field, std::string_view value) { field = value; }
+  static std::string Format(const TPasswordText& field) { return field.str(); }
+};
+
+template <>
 struct TFieldKind<uint8_t> {
   static void Apply(uint8_t& field, std::string_view value) {
     field = static_cast<uint8_t>(static_cast<uint32_t>(StrToInt(value)) & 0xFFu);
@@ -197,20 +203,39 @@ void LoadConfig() {
     file->Close();
   } catch (...) {
     RecordLoad(osPath, file ? &*file : nullptr, false);
-    // A file read only in part still has its password in the store: without
-    // it, the next save would remove it from there.
-    if (file && Settings.FTPPASSWORD.empty()) {
+    if (file) {
+      // A file read only in part keeps its password: one still written in a
+      // later line (a file from before the credential store) or the one in
+      // the store. Without it, the next save would remove it from both.
       try {
-        Settings.FTPPASSWORD = LookupPassword(osPath);
+        std::string line;
+        while (file->ReadLine(line)) {
+          if (UpperKey(line.substr(0, line.find('='))) == "FTPPASSWORD") ApplyLine(line);
+        }
       } catch (...) {  // the load's own failure is the one to report
       }
+      if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
     }
     throw;
   }
   RecordLoad(osPath, &*file, true);
   // A file written before passwords moved to the credential store still
   // holds its password; the next mode-1 save moves it there.
-  if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD = LookupPassword(osPath);
+  if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
+}
+
+void TPasswordText::LookUpLater(const std::string& osPath) {
+  value_.Clear();
+  pending_ = osPath;
+}
+
+const TFixedText<128>& TPasswordText::Value() const {
+  if (!pending_.empty()) {
+    const std::string osPath = std::move(pending_);
+    pending_.clear();
+    value_ = LookupPassword(osPath);
+  }
+  return value_;
 }
 
 void SaveConfig(int Mode) { SaveConfig(Mode, CfgFile); }

@@ -7,6 +7,44 @@
 #include <string>
 #include <vector>
 
+// The FTP password: a text like the others whose value may still be in the
+// credential store. The store is asked when the value is first read, not when
+// the settings are loaded, so that start-up does not wait for the store.
+class TPasswordText {
+ public:
+  TPasswordText() = default;
+  TPasswordText(std::string_view text) : value_(text) {}
+  TPasswordText& operator=(std::string_view text) {
+    value_ = text;
+    pending_.clear();
+    return *this;
+  }
+  TPasswordText& operator=(const char* text) { return *this = std::string_view(text); }
+  TPasswordText& operator=(const std::string& text) { return *this = std::string_view(text); }
+  TPasswordText& operator=(const TFixedText<128>& text) { return *this = text.str(); }
+
+  // The value becomes the password that the store keeps for the settings
+  // file osPath, asked at the first read.
+  void LookUpLater(const std::string& osPath);
+
+  // Each read asks the store first when a look-up is pending; a failure of
+  // the store throws, as the look-up itself does.
+  const TFixedText<128>& Value() const;
+  const std::string& str() const { return Value().str(); }
+  operator const std::string&() const { return Value().str(); }
+  operator std::string_view() const { return Value().str(); }
+  const char* c_str() const { return Value().c_str(); }
+  bool empty() const { return Value().empty(); }
+  std::size_t size() const { return Value().size(); }
+
+  friend bool operator==(const TPasswordText& a, const TPasswordText& b) { return a.Value() == b.Value(); }
+  friend bool operator==(const TPasswordText& a, std::string_view b) { return a.Value() == b; }
+
+ private:
+  mutable TFixedText<128> value_;
+  mutable std::string pending_;  // the settings file whose password is still in the store
+};
+
 // One field per key of the settings file, in the record's declared order.
 // Texts are cut to their widths; choices are unsigned 8-bit, the purge date and
 // the selected start month and year unsigned 16-bit.
@@ -25,7 +63,7 @@ struct TCalendarSettings {
   bool ADDYEAR = false;
   bool ALLOWLINK = false;
   TFixedText<128> FTPHOST;
-  TFixedText<128> FTPPASSWORD;
+  TPasswordText FTPPASSWORD;
   TFixedText<5> FTPPORT;
   TFixedText<128> FTPREMOTEDIR;
   TFixedText<128> FTPUSER;

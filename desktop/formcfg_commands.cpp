@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "data/state.h"
 #include "desktop/formmain.h"
+#include "desktop/names.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -28,31 +29,7 @@
 
 namespace {
 
-constexpr const char* BadCalendarName =
-    "A calendar name cannot be empty, \".\" or \"..\" and cannot hold \"\\\" or \"/\".";
-constexpr const char* DottedCalendarName =
-    "A calendar name cannot hold \".\": such a name is left out of the calendar list, and one ending in "
-    "\".cfg\" or \".rcr\" names another calendar's file.";
 constexpr const char* BadLanguageName = "A language name cannot hold \"\\\" or \"/\".";
-
-bool HoldsSeparator(const std::string& name) { return name.find_first_of("\\/") != std::string::npos; }
-
-// A typed calendar name becomes three file names in the calendars folder; one
-// that names a folder or leads out of it is refused.
-bool IsCalendarName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && !HoldsSeparator(name) &&
-         name.find('\0') == std::string::npos;
-}
-
-// The refusal of a typed calendar name, or nothing for a name that may be used.
-// A calendar's settings and recurring entries files are its name with ".cfg"
-// and ".rcr": a name with a dot could make one calendar's file another's, and
-// the calendar list at start-up leaves such names out.
-std::optional<std::string> CalendarNameRefusal(const std::string& name) {
-  if (!IsCalendarName(name)) return BadCalendarName;
-  if (name.find('.') != std::string::npos) return DottedCalendarName;
-  return std::nullopt;
-}
 
 bool Exists(const std::string& storedPath) {
   std::error_code ec;

@@ -11,12 +11,14 @@
 #include "desktop/formaddnote.h"
 #include "desktop/formcfg.h"
 #include "desktop/formpurge.h"
+#include "desktop/names.h"
 #include "desktop/startup.h"
 #include "pages/monthgrid.h"
 #include "pages/publish.h"
 #include "pages/state.h"
 #include "pages/writerun.h"
 #include "platform/credentials.h"
+#include "platform/errors.h"
 #include "platform/ftp.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -176,6 +179,14 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   ExitButtonHook = [this](bool enabled) { ButtonExit->setEnabled(enabled); };
   // While the FTP client waits the window keeps redrawing and other commands may run.
   FtpPumpHook = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+  // So they do while the credential store is asked, a prompt of the service
+  // waiting for the user; during start-up, before the message loop runs, they
+  // only redraw, for no command may run on a half-opened calendar.
+  CredentialPumpHook = [] {
+    const bool started = QThread::currentThread()->loopLevel() > 0;
+    // One pass: with input held back there is always something left to do.
+    QCoreApplication::processEvents(started ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  };
 
   FormCreate();
 }
@@ -190,6 +201,7 @@ TFormMain::~TFormMain() {
   LongTimeHook = nullptr;
   ExitButtonHook = nullptr;
   FtpPumpHook = nullptr;
+  CredentialPumpHook = nullptr;
   if (FormMain == this) FormMain = nullptr;
 }
 
@@ -299,6 +311,13 @@ void TFormMain::Calendar1Change() { UpdateDateLabel(); }
 
 void TFormMain::cbSelectCalendarChange() {
   const std::string name = cbSelectCalendar->Text();
+  // A name that no calendar can have ("default calendar.cfg", "../x") would
+  // bind another file as the notes file, which the next store would replace:
+  // it names no calendar, and the calendar in use stays bound.
+  if (!name.empty() && CalendarNameRefusal(name)) {
+    ShowErrorBox(EInOutError(ioFileNotFound).what());
+    return;
+  }
   EmptyNoteTable();
   Settings.NOTEPATH = "calendars\\";
   NotesFile = ProgramDir + Settings.NOTEPATH + name;

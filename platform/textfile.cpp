@@ -220,6 +220,17 @@ bool TTextReader::Fill() {
 }
 
 void TTextReader::EndAt(std::size_t at) {
+  // A Ctrl-Z as the last byte (an old editor's end mark) leaves nothing out.
+  if (at + 1 < end_) {
+    cutShort_ = true;
+  } else if (!ended_) {
+    char next;
+    ssize_t m;
+    do {
+      m = ::read(fd_, &next, 1);
+    } while (m < 0 && errno == EINTR);
+    cutShort_ = m != 0;
+  }
   end_ = at;
   ended_ = true;
 }

@@ -60,6 +60,9 @@ class TTextReader {
   const TFileStamp& Stamp() const { return stamp_; }
   // True at the physical end or at a Ctrl-Z.
   bool Eof();
+  // True once a Ctrl-Z has ended the file before its physical end: the bytes
+  // after it are in the file but no line holds them.
+  bool CutShort() const { return cutShort_; }
   // Reads the next line into line; false (line empty) at the end of the file.
   bool ReadLine(std::string& line);
   // The same without a copy: line views the reader's buffer and stays valid
@@ -78,6 +81,7 @@ class TTextReader {
   std::size_t pos_ = 0;  // the next line's first byte
   std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z once found
   bool ended_ = false;   // nothing more to read
+  bool cutShort_ = false;
 };
 
 // Writes 8-bit text. Rewrite creates or empties the file in place (page files);

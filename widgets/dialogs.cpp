@@ -3,13 +3,19 @@
 
 #include "widgets/latin1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <exception>
@@ -19,7 +25,8 @@ namespace {
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 // The folder chooser of the system: a folder typed that does not exist is
-// offered for creation when OK is pressed; No keeps the chooser open.
+// offered for creation when it is chosen; No, or a folder that cannot be made,
+// keeps the chooser open.
 class TFolderDialog : public QFileDialog {
  public:
   TFolderDialog(QWidget* parent, const QString& startFolder, bool allowCreate)
@@ -27,18 +34,54 @@ class TFolderDialog : public QFileDialog {
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, true);
     setOption(QFileDialog::DontUseNativeDialog, true);
+    box_ = findChild<QLineEdit*>("fileNameEdit");
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+      if (qobject_cast<QFileSystemModel*>(view->model())) folders_ = view->selectionModel();
+    }
+    if (auto* buttons = findChild<QDialogButtonBox*>()) choose_ = buttons->button(QDialogButtonBox::Open);
+    if (!allowCreate_ || !choose_) return;
+    // Qt disables Choose whenever the folder named does not exist, at each edit
+    // and each change of the selection; such a folder can be chosen here, so
+    // Choose is given back after each (Qt's own handlers run first).
+    choose_->installEventFilter(this);
+    if (box_) connect(box_, &QLineEdit::textChanged, this, &TFolderDialog::EnableChooseForMissingFolder);
   }
 
   void accept() override {
-    const QStringList files = selectedFiles();
-    if (allowCreate_ && files.size() == 1 && !files.front().isEmpty() && !QFileInfo::exists(files.front())) {
-      if (!OfferToCreateFolder(FromQt(files.front()))) return;
-    }
+    // Qt's dialog at times keeps selected a folder that the path typed so far
+    // named, and would take that one; what the Directory box names is the
+    // choice.
+    if (box_ && folders_ && !box_->text().isEmpty()) folders_->clearSelection();
+    const QString folder = MissingFolder();
+    if (!folder.isEmpty() && !OfferToCreateFolder(FromQt(folder))) return;
     QFileDialog::accept();
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == choose_ && event->type() == QEvent::EnabledChange) EnableChooseForMissingFolder();
+    return QFileDialog::eventFilter(watched, event);
+  }
+
  private:
+  void EnableChooseForMissingFolder() {
+    if (!choose_->isEnabled() && !MissingFolder().isEmpty()) choose_->setEnabled(true);
+  }
+
+  // The one folder named (a typed path is taken in the folder shown), when it
+  // may be created and nothing of that name exists; otherwise empty.
+  QString MissingFolder() const {
+    if (!allowCreate_) return QString();
+    const QStringList files = selectedFiles();
+    if (files.size() != 1 || files.front().isEmpty()) return QString();
+    const QString folder = QDir::cleanPath(files.front());
+    return QFileInfo::exists(folder) ? QString() : folder;
+  }
+
   bool allowCreate_;
+  QLineEdit* box_ = nullptr;
+  QItemSelectionModel* folders_ = nullptr;
+  QPushButton* choose_ = nullptr;
 };
 
 class TQtDialogs : public TDialogHandler {
@@ -132,6 +175,7 @@ std::optional<TFileChoice> TDialogAnswers::File(const TFileRequest& request) {
 
 std::optional<std::string> TDialogAnswers::Folder(const std::string& startFolder, bool allowCreate) {
   Shown.push_back({TDialogKind::Folder, std::string(), startFolder});
+  if (RealFolderChooser) return RealDialogs.Folder(startFolder, allowCreate);
   if (!AnswerFolder) return std::nullopt;
   std::optional<std::string> folder = AnswerFolder(startFolder);
   // As in the real chooser: a folder that does not exist is offered for

@@ -59,6 +59,9 @@ struct TDialogAnswers : TDialogHandler {
   std::function<std::optional<uint32_t>(uint32_t startColour)> AnswerColour;
   // Runs inside each box as it is shown (a test can look at the windows then).
   std::function<void(const TShownDialog&)> WhileShown;
+  // The folder chooser is the real dialog, for a test that drives it with key
+  // presses and clicks; the boxes it raises still come here.
+  bool RealFolderChooser = false;
 
   std::vector<TShownDialog> Shown;
   // The texts of the shown dialogs of one kind, in order.

@@ -422,6 +422,12 @@ TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
   EXPECT_EQ(Load("STARTYEAR=first\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "club-secret");
   RemovePassword(Path("calendars/test.cfg"));
+
+  // A password still written in the file after the bad line is taken too,
+  // and nothing else after it.
+  EXPECT_EQ(Load("STARTYEAR=first\r\nFTPPASSWORD=old secret\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "old secret");
+  EXPECT_EQ(Settings.TITLE.str(), "Calendar");
 }
 
 // A settings file that is a symbolic link (kept in step elsewhere) stays a

@@ -8,6 +8,7 @@
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -138,6 +139,12 @@ TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
        {"'$3' is not a valid integer value"},
        0},
       {"1002 lines", past1000, {}, 2},
+      // A Ctrl-Z left by an old editor, with lines added after it: the
+      // reader ends at the Ctrl-Z, so the lines after it reach no slot.
+      {"lines after a Ctrl-Z",
+       NotesLine("12", "1", "2026", "one") + "\x1A" + NotesLine("12", "3", "2026", "three"),
+       {},
+       0},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -161,6 +168,50 @@ TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
     StoreNote(2026, 12, 21, "again");
     EXPECT_EQ(Telling(".kept"), 0);
     EXPECT_FALSE(fs::exists(Path(kept + "2")));
+  }
+}
+
+// A name typed into the selector that no calendar can have would bind another
+// file as the notes file: it is no switch, and a note stored after it goes to
+// the calendar still in use, whose name the caption shows.
+TEST_F(KeptLinesTest, ATypedNameThatNoCalendarCanHaveBindsNoOtherFile) {
+  WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+  WriteBytes(Path("notes"), NotesLine("4", "1", "2003", "not a calendar"));
+  const std::string work = NotesLine("4", "2", "2003", "work");
+  MakeCalendar("work", work, "");
+  const struct {
+    const char* typed;
+    std::string inUse;  // the calendar the last switch on the way chose
+    std::string notes;  // its notes
+  } cases[] = {
+      {"work.cfg", "work", work},
+      {"work.rcr", "work", work},
+      {"../notes", "work", work},
+      {"default calendar.cfg", "default calendar", ""},  // on the way: "default calendar"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Switch("work");
+    const auto before = Snapshot();
+    answers.Shown.clear();
+    QLineEdit* text = FormMain->cbSelectCalendar->lineEdit();
+    text->selectAll();
+    QTest::keyClicks(text, c.typed);
+    for (const std::string& error : answers.Texts(TDialogKind::Error)) EXPECT_EQ(error, "File not found");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(NotesFile, Folder() + "calendars\\" + c.inUse);
+    EXPECT_EQ(Caption(), "Quillmont - " + c.inUse);
+
+    StoreNote(2003, 4, 3, "stored");
+    const std::string expected = c.notes + NotesLine("4", "3", "2003", "stored");
+    EXPECT_EQ(Notes(c.inUse).substr(0, expected.size()), expected);
+    for (const auto& [file, content] : before) {
+      if (file != Path("calendars/" + c.inUse)) {
+        EXPECT_EQ(ReadBytes(file), content.first) << file;
+      }
+    }
+    EXPECT_TRUE(KeptFiles().empty());
+    WriteBytes(Path("calendars/" + c.inUse), c.notes);
   }
 }
 
@@ -241,19 +292,32 @@ TEST_F(KeptLinesTest, RecurringEntriesPastTheGridAreKeptByTheConfigurationOk) {
   EXPECT_EQ(KeptFiles(), std::vector<std::string>{"default calendar.rcr.kept"});
 }
 
-// A settings file whose load stopped at a bad number: the configuration
-// window's OK keeps the file as it stood before replacing it.
+// A settings file whose load stopped at a bad number, or at a Ctrl-Z inside a
+// value (a title saved before such bytes were written as blanks): the
+// configuration window's OK keeps the file as it stood before replacing it.
 TEST_F(KeptLinesTest, ASettingsFileReadInPartIsKeptByTheConfigurationOk) {
-  const std::string settings = "HTMLPATH=" + Folder() + "\r\nSTARTYEAR=first\r\nTITLE=Club days\r\n";
-  MakeCalendar("club", "", "");
-  WriteBytes(Path("calendars/club.cfg"), settings);
-  Switch("club");
-  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"'first' is not a valid integer value"});
-  answers.Shown.clear();
-  OpenWindow();
-  Cfg->ButtonOk->click();
-  EXPECT_EQ(ReadBytes(Path("calendars/club.cfg.kept")), settings);
-  EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> loadErrors;
+  } cases[] = {
+      {"club", "HTMLPATH=" + Folder() + "\r\nSTARTYEAR=first\r\nTITLE=Club days\r\n",
+       {"'first' is not a valid integer value"}},
+      {"cut", "HTMLPATH=" + Folder() + "\r\nTITLE=Club\x1A" "days\r\nAUTHOR=Mira\r\nHEADERFILE=head.html\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeCalendar(c.name, "", "");
+    WriteBytes(Path("calendars/" + std::string(c.name) + ".cfg"), c.settings);
+    answers.Shown.clear();
+    Switch(c.name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.loadErrors);
+    answers.Shown.clear();
+    OpenWindow();
+    Cfg->ButtonOk->click();
+    EXPECT_EQ(ReadBytes(Path("calendars/" + std::string(c.name) + ".cfg.kept")), c.settings);
+    EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  }
 }
 
 }  // namespace

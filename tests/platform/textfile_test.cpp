@@ -111,6 +111,33 @@ TEST_F(TextFileTest, ReadsLinesAddedAfterOpening) {
   EXPECT_EQ(lines, (std::vector<std::string>{"a", added, "last"}));
 }
 
+// A Ctrl-Z that ends the file before its physical end leaves bytes no line
+// holds; one as the very last byte (an old editor's end mark) leaves none.
+TEST_F(TextFileTest, TellsWhenACtrlZLeftBytesUnread) {
+  const std::size_t size = TTextReader::ReadSize;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool cutShort;
+  } cases[] = {
+      {"no Ctrl-Z", "a\r\nb\r\n", false},
+      {"Ctrl-Z as the last byte", "a\r\n\x1A", false},
+      {"Ctrl-Z before a line", "a\r\n\x1A" "b\r\n", true},
+      {"Ctrl-Z inside a line", "a\x1A" "b", true},
+      {"Ctrl-Z ending the first read, bytes in the next", std::string(size - 1, 'a') + "\x1A" "b", true},
+      {"Ctrl-Z as the last byte of a full read", std::string(size - 1, 'a') + "\x1A", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    TTextReader reader(Path("in.txt"));
+    std::string line;
+    while (reader.ReadLine(line)) {
+    }
+    EXPECT_EQ(reader.CutShort(), c.cutShort);
+  }
+}
+
 TEST_F(TextFileTest, WritesLinesWithCrLf) {
   TTextWriter writer(Path("out.txt"), TTextWriter::TMode::Rewrite);
   writer.WriteLine("one");

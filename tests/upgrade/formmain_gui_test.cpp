@@ -5,6 +5,7 @@
 #include "platform/credentials.h"
 #include "platform/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/folderchooser.h"
 #include "tests/upgrade/year_bytes.h"
 #include "widgets/dialogs.h"
 #include "widgets/edits.h"
@@ -178,6 +179,53 @@ TEST_F(FormMainTest, NewPathChooser) {
   EXPECT_EQ(WorkingFolder(), ProgramDir);
 }
 
+// The real folder choosers behind the two "..." buttons, typed into and
+// clicked; only the boxes they raise are answered here.
+class FormMainChooserTest : public FormMainTest {
+ protected:
+  void SetUp() override {
+    FormMainTest::SetUp();
+    answers.RealFolderChooser = true;
+    Form().show();
+  }
+  TCreatingChooser NewPath() {
+    return {[this] { Form().ButtonNewPath->click(); }, [this] { return Form().EditNewPath->Text(); }, answers,
+            Folder() + "new path/"};
+  }
+  TCreatingChooser OldPath() {
+    return {[this] { Form().ButtonOldPath->click(); }, [this] { return Form().EditOldPath->Text(); }, answers,
+            Folder() + "old path/"};
+  }
+};
+
+TEST_F(FormMainChooserTest, ATypedFolderThatDoesNotExistIsCreatedAfterYes) {
+  NewPath().ExpectMissingFoldersCreatedAfterYes();
+  OldPath().ExpectMissingFoldersCreatedAfterYes();
+  EXPECT_EQ(Form().cbOldCalendars->count(), 0);  // the new folder is listed: empty
+}
+
+TEST_F(FormMainChooserTest, NoKeepsTheChooserOpenAndCreatesNothing) {
+  NewPath().ExpectNoKeepsItOpen();
+  OldPath().ExpectNoKeepsItOpen();
+}
+
+TEST_F(FormMainChooserTest, AFolderThatCannotBeCreatedIsToldAndTheChooserStaysOpen) {
+  NewPath().ExpectUncreatableFoldersTold();
+}
+
+TEST_F(FormMainChooserTest, ExistingFoldersAreChosenAsBeforeAndTypedNamesAreTakenInTheFolderShown) {
+  NewPath().ExpectExistingFoldersAndNamesInTheFolderShown();
+  // The old-path chooser lists the folder chosen.
+  fs::create_directories(Path("v3/one"));
+  DriveFolderChooser([this] { Form().ButtonOldPath->click(); },
+                     [&](const TFolderChooser& chooser) {
+                       chooser.Type(ToQt(Folder() + "v3"));
+                       chooser.ClickChoose();
+                     });
+  EXPECT_EQ(Form().EditOldPath->Text(), Folder() + "v3");
+  EXPECT_EQ(Items(Form().cbOldCalendars), std::vector<std::string>{"one"});
+}
+
 TEST_F(FormMainTest, YearValueOfTheSpinField) {
   const struct {
     const char* text;
@@ -252,7 +300,8 @@ TEST_F(FormMainTest, ExitEndsTheMessageLoop) {
   TFormMain& f = Form();
   f.show();
   QTimer::singleShot(0, f.ButtonExit, &QPushButton::click);
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // Exit did nothing
+  // Exit did nothing; bound to the window, so that it cannot end a later test's event loops.
+  QTimer::singleShot(5000, &f, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -1,0 +1,361 @@
+// Window tests: the real folder chooser, driven with key presses and clicks as
+// a user drives it, within bounded time, and the checks that both programs'
+// choosers pass.
+#pragma once
+
+#include "data/state.h"
+#include "platform/paths.h"
+#include "tests/support/fixtures.h"
+#include "widgets/dialogs.h"
+#include "widgets/latin1.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// The open chooser and the controls a user works with, found by their captions.
+struct TFolderChooser {
+  QFileDialog* Dialog = nullptr;
+  QLineEdit* DirectoryBox = nullptr;  // the box labelled "Directory:"
+  QPushButton* ChooseButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+
+  enum TWay { ByClick, ByReturn, ByDoubleClick };
+
+  bool IsOpen() const { return Dialog->isVisible(); }
+  QString ShownFolder() const { return Dialog->directory().absolutePath(); }
+
+  // Types at the end of the Directory box's text, key by key, with the event
+  // loop running between the keys as it does for a user.
+  void Type(const QString& text) const {
+    FocusTheBox();
+    for (const QChar ch : text) {
+      QTest::keyClicks(DirectoryBox, QString(ch));
+      QTest::qWait(5);
+    }
+  }
+  // Takes what the box names: a click on Choose, Return in the box, or a
+  // double click on Choose.
+  void Choose(TWay way) const {
+    if (way == ByClick) ClickChoose();
+    if (way == ByReturn) PressReturn();
+    if (way == ByDoubleClick) DoubleClickChoose();
+  }
+  void PressReturn() const {
+    FocusTheBox();
+    QTest::keyClick(DirectoryBox, Qt::Key_Return);
+  }
+  void ClickChoose() const { Click(ChooseButton); }
+  // The second press of a double click comes with Qt's double-click event; it
+  // reaches the button only while the chooser is open, as a closed window takes
+  // no clicks.
+  void DoubleClickChoose() const {
+    ClickChoose();
+    if (!IsOpen()) return;
+    const QPoint at = ChooseButton->rect().center();
+    QTest::mousePress(ChooseButton, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), ChooseButton->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ChooseButton, &twice);
+    QTest::mouseRelease(ChooseButton, Qt::LeftButton, {}, at);
+  }
+  void Cancel() const { Click(CancelButton); }
+
+  // Double-clicks the folder named in the list of the folder shown, as a user
+  // opens it; true once its contents are shown.
+  bool OpenFolder(const QString& name) const {
+    Settle();
+    QAbstractItemView* view = nullptr;
+    QModelIndex item;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+          for (QAbstractItemView* candidate : Dialog->findChildren<QAbstractItemView*>()) {
+            const QModelIndex root = candidate->rootIndex();
+            if (!candidate->isVisible() || root.data(QFileSystemModel::FilePathRole).toString() != ShownFolder()) {
+              continue;
+            }
+            const QModelIndexList found =
+                candidate->model()->match(candidate->model()->index(0, 0, root), Qt::DisplayRole, name, 1,
+                                          Qt::MatchExactly);
+            if (!found.isEmpty()) {
+              view = candidate;
+              item = found.front();
+              return true;
+            }
+          }
+          return false;
+        },
+        5000);
+    if (!listed) return false;
+    view->scrollTo(item);
+    const QString target = QDir(ShownFolder()).absoluteFilePath(name);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    return QTest::qWaitFor([&] { return ShownFolder() == target; }, 5000);
+  }
+
+  // Opens each folder of an absolute path in turn from the root shown.
+  bool OpenFolders(const std::string& osFolder) const {
+    for (const std::filesystem::path& part : std::filesystem::path(osFolder).relative_path()) {
+      if (part.empty()) continue;
+      if (!OpenFolder(ToQt(part.string()))) {
+        ADD_FAILURE() << "cannot open " << part;
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  void Click(QPushButton* button) const {
+    Settle();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // The keys go to the Directory box: the user clicks into it when another
+  // control has the focus.
+  void FocusTheBox() const {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Settle();
+      if (QTest::qWaitFor([this] { return DirectoryBox->hasFocus(); }, 200)) return;
+      QTest::mouseClick(DirectoryBox, Qt::LeftButton);
+    }
+    ADD_FAILURE() << "the Directory box takes no focus";
+  }
+  // The completer's list of matching folders is closed with Escape, as a click
+  // outside it would only close it. Qt's offscreen platform leaves the closed
+  // list the active window, where a desktop keeps the chooser active; the
+  // chooser is made active again.
+  void Settle() const {
+    QWidget* completions = DirectoryBox->completer()->popup();
+    if (completions->isVisible()) QTest::keyClick(completions, Qt::Key_Escape);
+    KeepTheChooserActive();
+  }
+  void KeepTheChooserActive() const {
+    if (QApplication::activeWindow() == Dialog) return;
+    Dialog->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == Dialog; }, 5000)) {
+      ADD_FAILURE() << "the folder chooser is not the active window";
+    }
+  }
+};
+
+// Runs open(), which shows the real folder chooser, and runs steps inside the
+// chooser as soon as it is up. The steps end with the chooser closed; a chooser
+// that does not open, or is still open after the steps or 30 seconds, fails
+// the test and is cancelled, so no test waits forever.
+inline void DriveFolderChooser(const std::function<void()>& open,
+                               const std::function<void(const TFolderChooser&)>& steps) {
+  bool opened = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll.stop();
+    opened = true;
+    TFolderChooser chooser;
+    chooser.Dialog = dialog;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text() == "Directory:") chooser.DirectoryBox = qobject_cast<QLineEdit*>(label->buddy());
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == "&Choose") chooser.ChooseButton = button;
+      if (button->text() == "Cancel") chooser.CancelButton = button;
+    }
+    if (chooser.DirectoryBox && chooser.ChooseButton && chooser.CancelButton) {
+      steps(chooser);
+    } else {
+      ADD_FAILURE() << "the folder chooser lacks its Directory box, Choose or Cancel";
+    }
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the folder chooser was left open";
+      dialog->reject();
+    }
+  });
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the folder chooser is still open";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
+    }
+  });
+  poll.start();
+  deadline.start(30000);
+  open();
+  if (!opened) ADD_FAILURE() << "no folder chooser opened";
+}
+
+// A chooser that may create folders, as a window offers it: Open clicks the
+// button that opens it, Chosen reads the box it fills. The checks work in
+// Folder (an absolute folder ending in "/", made when missing), answer the
+// boxes that the chooser raises through Answers, and expect the working folder
+// back at ProgramDir after each chooser.
+struct TCreatingChooser {
+  std::function<void()> Open;
+  std::function<std::string()> Chosen;
+  TDialogAnswers& Answers;
+  std::string Folder;
+
+  static std::string Question(const std::string& folder) {
+    return "The folder " + folder + " does not exist. Do you want to create it?";
+  }
+
+  // A folder typed that does not exist, its parent there or not, is created
+  // with its parents after Yes and chosen, by each way of choosing.
+  void ExpectMissingFoldersCreatedAfterYes() const {
+    using W = TFolderChooser;
+    const struct {
+      const char* name;
+      W::TWay way;
+      bool parentExists;
+    } cases[] = {
+        {"Choose, parent there", W::ByClick, true},
+        {"Choose, parent missing", W::ByClick, false},
+        {"Return, parent there", W::ByReturn, true},
+        {"Return, parent missing", W::ByReturn, false},
+        {"double click, parent there", W::ByDoubleClick, true},
+        {"double click, parent missing", W::ByDoubleClick, false},
+    };
+    std::filesystem::create_directories(Folder);
+    Answers.AnswerYesNo = [](const std::string&) { return true; };
+    int n = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      Answers.Shown.clear();
+      const std::string home = Folder + "home" + std::to_string(++n);
+      if (c.parentExists) std::filesystem::create_directories(home);
+      const std::string folder = home + "/new/a/b";
+      DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+        chooser.Type(ToQt(folder));
+        EXPECT_TRUE(chooser.ChooseButton->isEnabled());
+        chooser.Choose(c.way);
+        EXPECT_FALSE(chooser.IsOpen());
+      });
+      EXPECT_EQ(Answers.Texts(TDialogKind::YesNo), std::vector<std::string>{Question(folder)});
+      EXPECT_TRUE(Answers.Texts(TDialogKind::Warning).empty());
+      EXPECT_TRUE(std::filesystem::is_directory(folder));
+      EXPECT_EQ(Chosen(), folder);
+      EXPECT_EQ(WorkingFolder(), ProgramDir);
+    }
+  }
+
+  // No, by each way of choosing, keeps the chooser open and makes nothing.
+  void ExpectNoKeepsItOpen() const {
+    std::filesystem::create_directories(Folder);
+    const std::string before = Chosen();
+    const std::string folder = Folder + "new/a/b";
+    Answers.AnswerYesNo = [](const std::string&) { return false; };
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      chooser.Type(ToQt(folder));
+      for (auto way : {TFolderChooser::ByClick, TFolderChooser::ByReturn, TFolderChooser::ByDoubleClick}) {
+        SCOPED_TRACE(way);
+        Answers.Shown.clear();
+        chooser.Choose(way);
+        EXPECT_THAT(Answers.Texts(TDialogKind::YesNo),
+                    testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(Question(folder))));
+        EXPECT_TRUE(chooser.IsOpen());
+        EXPECT_FALSE(std::filesystem::exists(Folder + "new"));
+      }
+      chooser.Cancel();
+    });
+    EXPECT_EQ(Chosen(), before);
+    EXPECT_EQ(WorkingFolder(), ProgramDir);
+  }
+
+  // A folder that cannot be made is told after Yes, and the chooser stays open.
+  void ExpectUncreatableFoldersTold() const {
+    WriteBytes(Folder + "plain file", "x");
+    std::filesystem::create_directories(Folder + "locked");
+    std::filesystem::permissions(Folder + "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const struct {
+      const char* name;
+      std::string folder;
+      TFolderChooser::TWay way;
+      bool stopsTheSuperuser;
+    } cases[] = {
+        {"under a file", Folder + "plain file/new", TFolderChooser::ByClick, true},
+        {"deeper under a file", Folder + "plain file/new/a", TFolderChooser::ByReturn, true},
+        {"under a read-only folder", Folder + "locked/new/a", TFolderChooser::ByDoubleClick, false},
+    };
+    const std::string before = Chosen();
+    Answers.AnswerYesNo = [](const std::string&) { return true; };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (!c.stopsTheSuperuser && ::geteuid() == 0) continue;
+      Answers.Shown.clear();
+      DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+        chooser.Type(ToQt(c.folder));
+        chooser.Choose(c.way);
+        EXPECT_THAT(Answers.Texts(TDialogKind::Warning),
+                    testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each("Cannot create the folder " + c.folder)));
+        EXPECT_TRUE(chooser.IsOpen());
+        chooser.Cancel();
+      });
+      EXPECT_FALSE(std::filesystem::exists(c.folder));
+      EXPECT_EQ(Chosen(), before);
+      EXPECT_EQ(WorkingFolder(), ProgramDir);
+    }
+  }
+
+  // An existing folder is chosen without a question: typed in full, or opened
+  // by double clicks from the start folder. A name typed is taken in the
+  // folder shown.
+  void ExpectExistingFoldersAndNamesInTheFolderShown() const {
+    const std::string there = Folder + "there";
+    std::filesystem::create_directories(there + "/inner/deeper");
+    Answers.AnswerYesNo = [](const std::string&) { return true; };
+    Answers.Shown.clear();
+    // Qt's dialog at times kept a folder that a part of the path typed so far
+    // named, and took it: a few tries.
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+        chooser.Type(ToQt(there + "/inner/deeper"));
+        chooser.ClickChoose();
+      });
+      EXPECT_EQ(Chosen(), there + "/inner/deeper");
+      EXPECT_EQ(WorkingFolder(), ProgramDir);
+    }
+
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      EXPECT_EQ(chooser.ShownFolder(), "/");
+      ASSERT_TRUE(chooser.OpenFolders(there));
+      chooser.ClickChoose();
+    });
+    EXPECT_EQ(Chosen(), there);
+    EXPECT_TRUE(Answers.Texts(TDialogKind::YesNo).empty());
+
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      ASSERT_TRUE(chooser.OpenFolders(there));
+      chooser.Type("new/a/b");
+      chooser.PressReturn();
+    });
+    EXPECT_EQ(Chosen(), there + "/new/a/b");
+    EXPECT_TRUE(std::filesystem::is_directory(there + "/new/a/b"));
+    EXPECT_EQ(Answers.Texts(TDialogKind::YesNo), std::vector<std::string>{Question(there + "/new/a/b")});
+    EXPECT_EQ(WorkingFolder(), ProgramDir);
+  }
+};
