@@ -3,14 +3,26 @@
 
 #include "widgets/latin1.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <climits>
 
 namespace {
 // 0 asks for no limit of our own; a line edit holds 32767 characters at most.
 int QtMaxLength(int length) { return length > 0 ? length : 32767; }
+
+// What ^[+-]?[0-9]*$ matches: a sign or none, then ASCII digits, and one line
+// feed at the very end, which $ lets through. Looked at by hand: a regular
+// expression would bring its compiler into memory for a test this small.
+bool IsTypedNumber(const QString& input) {
+  qsizetype end = input.size();
+  if (end > 0 && input[end - 1] == u'\n') --end;
+  qsizetype i = 0;
+  if (i < end && (input[i] == u'+' || input[i] == u'-')) ++i;
+  for (; i < end; ++i) {
+    if (input[i] < u'0' || input[i] > u'9') return false;
+  }
+  return true;
+}
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -45,8 +57,7 @@ void TSpinEdit::stepBy(int steps) {
 
 QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
   (void)pos;
-  static const QRegularExpression typed("^[+-]?[0-9]*$");
-  return typed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+  return IsTypedNumber(input) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }

@@ -45,3 +45,23 @@ TEST(Edits, ASpinFieldTakesTypedDigitsUpToItsWidth) {
   QTest::keyClicks(&border, "1a00");
   EXPECT_EQ(border.Text(), "10");
 }
+
+// Typing takes a sign and digits and nothing else, as the pattern
+// ^[+-]?[0-9]*$ would.
+TEST(Edits, ASpinFieldAcceptsASignAndDigitsOnly) {
+  const struct {
+    QString input;
+    bool accepted;
+  } cases[] = {
+      {"", true},      {"+", true},       {"-", true},      {"12", true},       {"-12", true},
+      {"+0", true},    {"12\n", true},    {"1a", false},    {" 1", false},      {"1-", false},
+      {"+-1", false},  {"12\n\n", false}, {"\n1", false},  {QString(QChar(0x0663)), false},
+  };
+  TSpinEdit spin;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.toStdString());
+    QString text = c.input;
+    int pos = 0;
+    EXPECT_EQ(spin.validate(text, pos), c.accepted ? QValidator::Acceptable : QValidator::Invalid);
+  }
+}
