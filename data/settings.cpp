@@ -231,9 +231,17 @@ void TPasswordText::LookUpLater(const std::string& osPath) {
 
 const TFixedText<128>& TPasswordText::Value() const {
   if (!pending_.empty()) {
-    const std::string osPath = std::move(pending_);
+    // A look-up that fails (a store that is busy with another call) stays
+    // pending for the next read: an empty value would let the next save
+    // remove the kept password.
+    const std::string osPath = pending_;
     pending_.clear();
-    value_ = LookupPassword(osPath);
+    try {
+      value_ = LookupPassword(osPath);
+    } catch (...) {
+      pending_ = osPath;
+      throw;
+    }
   }
   return value_;
 }

@@ -306,6 +306,8 @@ class TFormCfg : public QWidget {
   // Stored dates that the pickers could not show, until the user picks a date.
   std::optional<TStoredDate> unshownPurge_;
   std::optional<TStoredDate> unshownStart_;
+  // The store could not give the password at the opening.
+  bool passwordUnshown_ = false;
   std::string fontFace_ = "Comic Sans MS";  // the font chooser's start face
   uint32_t chooserColour_ = 0;              // the colour chooser's last colour
   int fileFilterIndex_ = 0;                 // the file choosers' last filter

@@ -141,7 +141,11 @@ void TFormCfg::FillControls() {
   EditFTPUsername->SetText(s.FTPUSER);
   EditFTPhost->SetText(s.FTPHOST);
   EditFTPport->SetText(s.FTPPORT);
-  EditFTPPassword->SetText(s.FTPPASSWORD);
+  // A password the store could not give is not shown, and OK keeps it
+  // unless the user types one.
+  passwordUnshown_ = !RunHandler([&] { EditFTPPassword->SetText(s.FTPPASSWORD); });
+  if (passwordUnshown_) EditFTPPassword->SetText("");
+  EditFTPPassword->setModified(false);
   EditFTPpath->SetText(s.FTPREMOTEDIR);
 
   EditLanguage->SetText(s.LANGUAGESELECTED);
@@ -261,7 +265,7 @@ void TFormCfg::StoreControls() {
   s.FTPHOST = EditFTPhost->Text();
   s.FTPUSER = EditFTPUsername->Text();
   s.FTPPORT = EditFTPport->Text();
-  s.FTPPASSWORD = EditFTPPassword->Text();
+  if (!passwordUnshown_ || EditFTPPassword->isModified()) s.FTPPASSWORD = EditFTPPassword->Text();
   s.FTPREMOTEDIR = EditFTPpath->Text();
   // The page names are put behind it, so it always ends with "/" where it can.
   if ((s.FTPREMOTEDIR.empty() || s.FTPREMOTEDIR.str().back() != '/') && s.FTPREMOTEDIR.size() < 128) {

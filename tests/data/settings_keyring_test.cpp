@@ -190,4 +190,28 @@ TEST_F(NoSecretService, KeepsForTheRunAndTellsOnce) {
   EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "third");
 }
 
+// The password is asked of the store at its first read, not at the load; a
+// read that the store refuses (it is busy with another call) stays pending,
+// so the next read, or the next save, still has the kept password.
+TEST_F(KeyringTest, ThePasswordIsAskedAtItsFirstReadAndAFailedAskStaysPending) {
+  KeepPassword(cfgPath_, "kept");
+  WriteBytes(cfgPath_, "FTPPASSWORD=\r\n");
+  LoadConfig();
+  bool refused = false;
+  CredentialPumpHook = [&] {
+    if (refused) return;
+    try {
+      (void)Settings.FTPPASSWORD.str();
+    } catch (const Exception&) {
+      refused = true;
+    }
+  };
+  KeepPassword(Path("other.cfg"), "other");
+  CredentialPumpHook = nullptr;
+  RemovePassword(Path("other.cfg"));
+  if (!refused) GTEST_SKIP() << "the store answered before the pump ran";
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "kept");
+  RemovePassword(cfgPath_);
+}
+
 }  // namespace
