@@ -180,6 +180,11 @@ std::string Line(const TSettingKey& entry, std::string_view value) {
 
 }  // namespace
 
+bool IsPasswordLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq != std::string_view::npos && UpperKey(line.substr(0, eq)) == "FTPPASSWORD";
+}
+
 std::vector<std::string> DefaultSetLines() {
   std::vector<std::string> lines;
   lines.reserve(SettingKeys.size());
@@ -210,7 +215,7 @@ void LoadConfig() {
       try {
         std::string line;
         while (file->ReadLine(line)) {
-          if (UpperKey(line.substr(0, line.find('='))) == "FTPPASSWORD") ApplyLine(line);
+          if (IsPasswordLine(line)) ApplyLine(line);
         }
       } catch (...) {  // the load's own failure is the one to report
       }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The FTP password: a text like the others whose value may still be in the
@@ -125,6 +126,10 @@ void LoadConfig();
 // a stored path ("\" separators allowed), as CfgFile is.
 void SaveConfig(int Mode);
 void SaveConfig(int Mode, const std::string& target);
+
+// True when line is an FTPPASSWORD line of a settings file, its key matched
+// as the reader matches keys.
+bool IsPasswordLine(std::string_view line);
 
 // The default set's lines in file order from the second NOTEPATH line on
 // ("NOTEPATH=calendars\\" first, 60 lines), HTMLPATH being ProgramDir.

@@ -101,15 +101,6 @@ std::optional<std::string> FileBytes(const std::string& osPath) {
   return bytes;
 }
 
-bool IsPasswordLine(std::string_view line) {
-  if (line.size() < 12 || line[11] != '=') return false;
-  for (std::size_t i = 0; i < 11; ++i) {
-    const char c = line[i] >= 'a' && line[i] <= 'z' ? static_cast<char>(line[i] - 'a' + 'A') : line[i];
-    if (c != "FTPPASSWORD"[i]) return false;
-  }
-  return true;
-}
-
 // A conversion replaces the settings and recurring entries that Dayquill may
 // have set up for the calendar. What it replaces is kept beside the new file
 // ("<file>.kept"), a settings file without its password, and the name of the
