@@ -23,7 +23,7 @@ class TNotesFolder : public bench::TBenchFolder {
 
   TNotesFolder() {
     NotesFile = Path("empty slots");
-    NoteTable = TNoteTable{};
+    NoteTable.fill(TNoteRecord{});
     EmptyRecord(CurrentNote);
     SaveNotes(0, 0, 0);
     bytes_[EmptySlots] = bench::ReadFile(NotesFile);

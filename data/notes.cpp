@@ -4,20 +4,16 @@
 #include "data/hooks.h"
 #include "data/keptfiles.h"
 #include "data/state.h"
+#include "platform/bytesearch.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -27,13 +23,15 @@ const char* const TableFullMessage = "Maximum entries exceeded. Purge old entrie
 
 // The longest line a record gives: three numbers of up to 11 characters, the
 // 22 texts at their widths, 50 double quotes and 24 commas.
-constexpr std::size_t MaxLineSize =
-    3 * 11 + 2 * NotesPerDate * TFixedText<100>::Capacity + TFixedText<100>::Capacity + TFixedText<25>::Capacity +
-    2 * FieldCount + (FieldCount - 1);
+constexpr std::size_t MaxLineSize = 3 * 11 + 2 * NotesPerDate * decltype(TNoteRecord::Notes)::Capacity +
+                                    decltype(TNoteRecord::DateURL)::Capacity +
+                                    decltype(TNoteRecord::DateImage)::Capacity + 2 * FieldCount + (FieldCount - 1);
 
 void ClearTexts(TNoteRecord& record) {
-  for (auto& text : record.Notes) text.Clear();
-  for (auto& text : record.NoteURLs) text.Clear();
+  for (std::size_t k = 0; k < NotesPerDate; ++k) {
+    record.Notes[k].Clear();
+    record.NoteURLs[k].Clear();
+  }
   record.DateURL.Clear();
   record.DateImage.Clear();
 }
@@ -53,61 +51,25 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   }
 }
 
-// Bit i of the mask is set when block[i], of 64 bytes, is a double quote.
-uint64_t QuoteMask(const char* block) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8(Quote);
-  const auto mask16 = [&](int at) -> uint64_t {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
-  };
-  return mask16(0) | mask16(16) << 16 | mask16(32) << 32 | mask16(48) << 48;
-#else
-  uint64_t mask = 0;
-  for (int i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(block[i] == Quote) << i;
-  return mask;
-#endif
-}
-
-// Puts the first max double quotes of line into quotes, from left to right,
-// and returns their count. The line is looked at 64 bytes at a time, each
-// block giving one mask of its quotes: far cheaper than a search call for
-// each field.
-int FindQuotes(std::string_view line, const char** quotes, int max) {
-  int count = 0;
-  for (std::size_t offset = 0; offset < line.size(); offset += 64) {
-    const char* const block = line.data() + offset;
-    uint64_t mask;
-    if (line.size() - offset >= 64) {
-      mask = QuoteMask(block);
-    } else {
-      // The last bytes of the line, padded with bytes that are no quotes.
-      char tail[64] = {};
-      std::memcpy(tail, block, line.size() - offset);
-      mask = QuoteMask(tail);
-    }
-    for (; mask != 0; mask &= mask - 1) {
-      quotes[count++] = block + std::countr_zero(mask);
-      if (count == max) return count;
-    }
-  }
-  return count;
-}
-
 // Reads one line into record: all 22 texts are set (those the line lacks
 // empty), and the date keeps its value where a date field is empty. A
 // character belongs to field k after the (2k-1)th double quote and before the
 // next one; everything else is skipped.
+// The line Dayquill writes for an empty slot, without its CR LF.
+const std::string& EmptySlotLine() {
+  static const std::string line = NoteLine(TNoteRecord{});
+  return line;
+}
+
 void ParseNoteLine(std::string_view line, TNoteRecord& record) {
   // Most lines of a notes file are empty slots as Dayquill writes them: such
   // a line is taken whole.
-  static const std::string emptySlotLine = NoteLine(TNoteRecord{});
-  if (line == emptySlotLine) {
+  if (line == EmptySlotLine()) {
     EmptyRecord(record);
     return;
   }
   const char* quotes[2 * FieldCount];
-  const int count = FindQuotes(line, quotes, 2 * FieldCount);
+  const int count = FindEach(line.data(), line.size(), Quote, quotes, 2 * FieldCount);
   const int fields = (count + 1) / 2;
   const auto field = [&](int index) {
     const char* open = quotes[2 * index] + 1;
@@ -222,7 +184,15 @@ void LoadNotes() {
     reader.emplace(osPath);
     std::string_view line;
     const TNoteRecord* previous = &CurrentNote;
-    while (reader->ReadLine(line)) {
+    for (;;) {
+      // A run of empty slots as Dayquill writes them is passed over whole.
+      if (const std::size_t empty =
+              filled < NoteTable.size() ? reader->SkipLines(EmptySlotLine(), NoteTable.size() - filled) : 0) {
+        for (std::size_t n = filled; n < filled + empty; ++n) EmptyRecord(NoteTable[n]);
+        filled += empty;
+        previous = &NoteTable[filled - 1];
+      }
+      if (!reader->ReadLine(line)) break;
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {

@@ -1,6 +1,7 @@
 // Text files read and written line by line, with the system's line convention.
 #include "platform/textfile.h"
 
+#include "platform/bytesearch.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -16,15 +17,8 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-// The first CR or Ctrl-Z of size bytes at p, or nullptr. The Ctrl-Z is looked
-// for only in the bytes before the CR, which the CR search has just brought
-// into the cache.
-const char* FindLineStop(const char* p, std::size_t size) {
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', size));
-  const std::size_t before = cr != nullptr ? static_cast<std::size_t>(cr - p) : size;
-  if (const void* z = std::memchr(p, CtrlZ, before)) return static_cast<const char*>(z);
-  return cr;
-}
+// The first CR or Ctrl-Z of size bytes at p, or nullptr.
+const char* FindLineStop(const char* p, std::size_t size) { return FindEither(p, size, '\r', CtrlZ); }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0666) {
   int fd;
@@ -169,11 +163,16 @@ std::string KeepFile(const std::string& osPath) {
 }
 
 TTextReader::TTextReader(const std::string& osPath) : path_(osPath) {
-  struct stat st;
-  if (::stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
   fd_ = OpenRetrying(osPath.c_str(), O_RDONLY);
   if (fd_ < 0) RaiseIoError(errno, osPath);
+  // A folder opens for reading too, but is no text file to read.
+  struct stat st;
   if (::fstat(fd_, &st) == 0) stamp_ = StampOf(st);
+  if (stamp_.Exists && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw EInOutError(ioAccessDenied);
+  }
 }
 
 TTextReader::~TTextReader() {
@@ -273,6 +272,28 @@ bool TTextReader::ReadLine(std::string_view& line) {
     scanned = stop != nullptr ? size - 1 : size;
     Fill();
   }
+}
+
+// The lines SkipLines compares at once after the first of a run.
+constexpr std::size_t RunOfLines = 32;
+
+std::size_t TTextReader::SkipLines(std::string_view line, std::size_t max) {
+  const std::size_t size = line.size() + 2;
+  std::size_t count = 0;
+  while (count < max) {
+    if (end_ - pos_ < size) {
+      if (ended_ || !Fill() || end_ - pos_ < size) break;
+    }
+    const char* const at = buffer_.get() + pos_;
+    if (std::memcmp(at, line.data(), line.size()) != 0 || at[line.size()] != '\r' || at[line.size() + 1] != '\n') break;
+    // The lines after it are the same line when the bytes from the second
+    // line on repeat those from the first: one comparison for a whole run.
+    const std::size_t run = std::min({max - count, (end_ - pos_) / size, RunOfLines});
+    const std::size_t same = run > 1 && std::memcmp(at + size, at, (run - 1) * size) == 0 ? run : 1;
+    pos_ += same * size;
+    count += same;
+  }
+  return count;
 }
 
 bool TTextReader::ReadLine(std::string& line) {

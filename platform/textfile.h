@@ -68,6 +68,10 @@ class TTextReader {
   // The same without a copy: line views the reader's buffer and stays valid
   // until the next call on the reader.
   bool ReadLine(std::string_view& line);
+  // Passes over the next lines, up to max, that are line itself ended by
+  // CR LF, and returns their count: what that many ReadLine calls would have
+  // read, without searching each for its end. line holds no CR and no Ctrl-Z.
+  std::size_t SkipLines(std::string_view line, std::size_t max);
   void Close();
 
  private:

@@ -30,11 +30,10 @@ int32_t ReadInt32(std::string_view bytes, std::size_t offset) {
   return static_cast<int32_t>(value);
 }
 
-template <std::size_t N>
-void ReadText(std::string_view bytes, std::size_t offset, TFixedText<N>& text) {
-  std::size_t length = static_cast<unsigned char>(bytes[offset]);
-  if (length > N) length = N;
-  text = bytes.substr(offset + 1, length);
+// The text of a length byte and its characters at offset; the record's text
+// it is given to cuts it to its width.
+std::string_view TextAt(std::string_view bytes, std::size_t offset) {
+  return bytes.substr(offset + 1, static_cast<unsigned char>(bytes[offset]));
 }
 
 }  // namespace
@@ -44,11 +43,11 @@ void DecodeYearRecord(std::string_view bytes, TNoteRecord& record) {
   record.Day = ReadInt32(bytes, 4);
   record.Year = ReadInt32(bytes, 8);
   for (std::size_t k = 0; k < NotesPerDate; ++k) {
-    ReadText(bytes, NotesOffset + LongTextSize * k, record.Notes[k]);
-    ReadText(bytes, NoteURLsOffset + LongTextSize * k, record.NoteURLs[k]);
+    record.Notes[k] = TextAt(bytes, NotesOffset + LongTextSize * k);
+    record.NoteURLs[k] = TextAt(bytes, NoteURLsOffset + LongTextSize * k);
   }
-  ReadText(bytes, DateURLOffset, record.DateURL);
-  ReadText(bytes, DateImageOffset, record.DateImage);
+  record.DateURL = TextAt(bytes, DateURLOffset);
+  record.DateImage = TextAt(bytes, DateImageOffset);
 }
 
 bool RecordHoldsText(const TNoteRecord& record) {

@@ -202,6 +202,27 @@ TEST_F(NotesTest, LinesPastTheTableAreToldOnceEachAndNotStored) {
   EXPECT_EQ(CurrentNote, Note(7, 1, 3002, "line 1002"));
 }
 
+// Runs of empty slots are taken whole; the slots between and after them, and
+// the lines past the table, load as any line does.
+TEST_F(NotesTest, RunsOfEmptySlotsLoadLikeEveryOtherLine) {
+  const auto empties = [](int n) {
+    std::string bytes;
+    for (int k = 0; k < n; ++k) bytes += EmptyLine + "\r\n";
+    return bytes;
+  };
+  // The date fields left empty take the date of the line before: an empty slot's.
+  WriteNotes(empties(3) + "\"3\",\"4\",\"2005\",\"a\"\r\n" + empties(40) + "\"\",\"\",\"\",\"b\"\r\n" +
+             EmptyLine + "\r" + empties(953) + "\"5\",\"6\",\"2007\",\"c\"\r\n" + empties(2));
+  LoadNotes();
+  EXPECT_EQ(Messages, std::vector<std::string>(2, TableFull));
+  EXPECT_EQ(NoteTable[3], Note(3, 4, 2005, "a"));
+  EXPECT_EQ(NoteTable[44], Note(0, 0, 0, "b"));
+  EXPECT_EQ(NoteTable[999], Note(5, 6, 2007, "c"));
+  for (std::size_t n : {0, 2, 4, 43, 45, 46, 998}) EXPECT_EQ(NoteTable[n], TNoteRecord{}) << n;
+  EXPECT_EQ(CountUsedSlots(), 2);
+  EXPECT_EQ(CurrentNote, TNoteRecord{});
+}
+
 // A year converted after Dayquill wrote its 1000 lines lands behind them.
 TEST_F(NotesTest, LinesAppendedToAWrittenFileAreNotLoaded) {
   for (int n = 0; n < 10; ++n) NoteTable[n] = Note(3, n + 1, 2002, "kept");

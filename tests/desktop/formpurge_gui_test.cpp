@@ -55,7 +55,7 @@ TEST_F(PurgeWindowTest, GaugeShowsTheUsedSlotsAsAWholePercentageRoundedDown) {
   } cases[] = {{250, "25%"}, {5, "0%"}, {0, "0%"}, {999, "99%"}, {1000, "100%"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.used);
-    NoteTable = TNoteTable{};
+    NoteTable.fill(TNoteRecord{});
     Fill(0, c.used, 2002);
     purge->Open();
     EXPECT_EQ(purge->GaugeUsage->Progress(), c.used);

@@ -89,9 +89,15 @@ TEST_F(MonthTable, DateCellRules) {
        },
        4, "<TD>" + open + "4<BR><BR></FONT></TD>"},
       {"the date link holds the day and its line break",
-       [] { NoteTable[0] = {7, 4, 2002, {}, {}, "d.html", ""}; }, 4,
+       [] {
+         Note(0, 4, {});
+         NoteTable[0].DateURL = "d.html";
+       }, 4,
        "<TD>" + open + "<A HREF=\"d.html\">4<BR></A><BR></FONT></TD>"},
-      {"the picture line, without notes background", [] { NoteTable[0] = {7, 4, 2002, {}, {}, "", "p.gif"}; }, 4,
+      {"the picture line, without notes background", [] {
+         Note(0, 4, {});
+         NoteTable[0].DateImage = "p.gif";
+       }, 4,
        "<TD>" + open + "4<BR><BR><CENTER><IMG SRC=\"p.gif\"></CENTER></FONT></TD>"},
       {"one recurring entry gives every cell the notes background, and no second <BR>",
        [] { RecurringEntries[5] = {"7", "4", "Fourth"}; }, 3, "<TD BGCOLOR=\"NOTEBG\">" + open + "3<BR></FONT></TD>"},
@@ -120,7 +126,7 @@ TEST_F(MonthTable, DateCellRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NoteTable = TNoteTable{};
+    NoteTable.fill(TNoteRecord{});
     RecurringEntries = TRecurringEntries{};
     Settings.ROWHEIGHT = false;
     c.setUp();
@@ -137,7 +143,7 @@ TEST_F(MonthTable, LeavesTheLastDateCellsRecordInCurrentNote) {
   JulyCells();
   EXPECT_EQ(CurrentNote, NoteTable[1]);
 
-  NoteTable = TNoteTable{};
+  NoteTable.fill(TNoteRecord{});
   Note(0, 30, {"the day before"});
   JulyCells();
   EXPECT_EQ(CurrentNote, TNoteRecord{});

@@ -98,6 +98,53 @@ TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
   }
 }
 
+// SkipLines passes over exactly the lines that ReadLine would give as the
+// line itself; whatever follows reads as it would have.
+TEST_F(TextFileTest, SkipLinesPassesOverWhatReadLineWouldGive) {
+  const std::string line = "\"0\",\"0\",\"\"";
+  const auto times = [](const std::string& text, std::size_t n) {
+    std::string all;
+    for (std::size_t k = 0; k < n; ++k) all += text;
+    return all;
+  };
+  const std::string run = line + "\r\n";
+  const std::size_t acrossReads = 2 * TTextReader::ReadSize / run.size() + 7;
+  struct {
+    const char* name;
+    std::string bytes;
+    std::size_t max;
+    std::size_t skipped;
+  } cases[] = {
+      {"a run, then another line", times(run, 3) + "x\r\n", 10, 3},
+      {"no more than max", times(run, 5), 2, 2},
+      {"a run broken by another line", times(run, 40) + "y\r\n" + times(run, 3), 100, 40},
+      {"a run across reads", times(run, acrossReads), acrossReads + 1, acrossReads},
+      {"a CR without its LF is read, not passed", line + "\r" + run, 10, 0},
+      {"a CR at the file's end", run + line + "\r", 10, 1},
+      {"the last line without a line end", run + line, 10, 1},
+      {"a Ctrl-Z after the run", times(run, 2) + "\x1A" + run, 10, 2},
+      {"a longer line starting the same", line + "x\r\n" + run, 10, 0},
+      {"an empty file", "", 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    std::vector<std::string> expected = ReadAll("in.txt");
+    TTextReader plain(Path("in.txt"));
+    std::string_view view;
+    while (plain.ReadLine(view)) {
+    }
+    TTextReader reader(Path("in.txt"));
+    ASSERT_EQ(reader.SkipLines(line, c.max), c.skipped);
+    std::vector<std::string> rest;
+    while (reader.ReadLine(view)) rest.emplace_back(view);
+    ASSERT_GE(expected.size(), c.skipped);
+    expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(c.skipped));
+    EXPECT_EQ(rest, expected);
+    EXPECT_EQ(reader.CutShort(), plain.CutShort());
+  }
+}
+
 // A small file gets a buffer of its size; lines added after it was opened
 // are read all the same, however long.
 TEST_F(TextFileTest, ReadsLinesAddedAfterOpening) {

@@ -1,0 +1,154 @@
+// 8-bit texts of a fixed maximum length held inside their record, for the
+// notes table: 22 texts in each of 1000 records. Kept in place rather than on
+// the heap, a record's texts lie together, a load copies each straight into
+// its place, and an empty record is known by its lengths alone. Longer input
+// is cut without a message.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A text of a record read in place, for as long as the record is unchanged.
+class TTextView : public std::string_view {
+ public:
+  TTextView(std::string_view text) : std::string_view(text) {}
+  std::string str() const { return std::string(*this); }
+};
+
+// Copies the first n bytes of from to to (n at most 255). Out of line on
+// purpose: a copy inlined where the length is known to be small becomes a
+// slow "rep movs"; the call keeps the fast memcpy.
+void CopyInlineText(char* to, const char* from, std::size_t n);
+
+template <std::size_t N>
+class TInlineText {
+  static_assert(N <= 255, "the length is held in one byte");
+
+ public:
+  static constexpr std::size_t Capacity = N;
+
+  TInlineText& operator=(std::string_view text) {
+    // An empty text given to an empty one writes nothing (a load empties
+    // thousands of texts that are empty already).
+    if (text.empty() && size_ == 0) return *this;
+    size_ = static_cast<uint8_t>(std::min(text.size(), N));
+    CopyInlineText(data_, text.data(), size_);
+    return *this;
+  }
+  void Clear() {
+    if (size_ != 0) size_ = 0;
+  }
+
+  std::string_view view() const { return {data_, size_}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+
+  friend bool operator==(const TInlineText& a, const TInlineText& b) { return a.view() == b.view(); }
+  friend bool operator==(const TInlineText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  uint8_t size_ = 0;
+  char data_[N] = {};
+};
+
+// Where a row of texts keeps its lengths: before or after the texts, so that
+// a record can place them next to the lengths of its other texts.
+enum class TLengths { First, Last };
+
+template <std::size_t Count, std::size_t N, TLengths Place>
+struct TInlineTextsStore;
+template <std::size_t Count, std::size_t N>
+struct TInlineTextsStore<Count, N, TLengths::First> {
+  std::array<uint8_t, Count> sizes = {};
+  std::array<std::array<char, N>, Count> data = {};
+};
+template <std::size_t Count, std::size_t N>
+struct TInlineTextsStore<Count, N, TLengths::Last> {
+  std::array<std::array<char, N>, Count> data = {};
+  std::array<uint8_t, Count> sizes = {};
+};
+
+// Count texts of at most N bytes each, their lengths side by side so that a
+// test for empty texts reads a few bytes, not every text.
+template <std::size_t Count, std::size_t N, TLengths Place = TLengths::First>
+class TInlineTexts {
+  static_assert(N <= 255, "a length is held in one byte");
+
+ public:
+  static constexpr std::size_t Capacity = N;
+
+  // One text of the row, to read or to set.
+  class reference {
+   public:
+    reference& operator=(std::string_view text) {
+      if (text.empty() && *size_ == 0) return *this;
+      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
+      CopyInlineText(data_, text.data(), *size_);
+      return *this;
+    }
+    reference& operator=(const reference& other) { return *this = other.view(); }
+    void Clear() {
+      if (*size_ != 0) *size_ = 0;
+    }
+    std::string_view view() const { return {data_, *size_}; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return *size_ == 0; }
+    std::size_t size() const { return *size_; }
+    friend bool operator==(const reference& a, std::string_view b) { return a.view() == b; }
+
+   private:
+    friend class TInlineTexts;
+    reference(uint8_t* size, char* data) : size_(size), data_(data) {}
+    uint8_t* size_;
+    char* data_;
+  };
+
+  // The texts in order, as read-only views.
+  class const_iterator {
+   public:
+    TTextView operator*() const { return texts_->view(index_); }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    friend class TInlineTexts;
+    const_iterator(const TInlineTexts* texts, std::size_t index) : texts_(texts), index_(index) {}
+    const TInlineTexts* texts_;
+    std::size_t index_;
+  };
+
+  reference operator[](std::size_t k) { return reference(&store_.sizes[k], store_.data[k].data()); }
+  TTextView operator[](std::size_t k) const { return view(k); }
+  std::string_view view(std::size_t k) const { return {store_.data[k].data(), store_.sizes[k]}; }
+  static constexpr std::size_t size() { return Count; }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, Count); }
+
+  bool AllEmpty() const {
+    return std::all_of(store_.sizes.begin(), store_.sizes.end(), [](uint8_t size) { return size == 0; });
+  }
+  void Clear() {
+    if (!AllEmpty()) store_.sizes.fill(0);  // texts that are empty already are not written to
+  }
+
+  friend bool operator==(const TInlineTexts& a, const TInlineTexts& b) {
+    if (a.store_.sizes != b.store_.sizes) return false;
+    for (std::size_t k = 0; k < Count; ++k) {
+      if (a.view(k) != b.view(k)) return false;
+    }
+    return true;
+  }
+
+ private:
+  TInlineTextsStore<Count, N, Place> store_;
+};
