@@ -1,6 +1,5 @@
 // Texts with a fixed maximum length.
 #include "data/fixedtext.h"
-#include "data/inlinetext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +19,4 @@ void AssignCut(std::string& text, std::string_view from, std::size_t capacity) {
     return;
   }
   text.assign(from.data(), size);
-}
-
-void CopyInlineText(char* to, const char* from, std::size_t n) {
-  if (n != 0) std::memcpy(to, from, n);  // an empty view may have no address
 }

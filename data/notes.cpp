@@ -51,25 +51,25 @@ void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   }
 }
 
-// Reads one line into record: all 22 texts are set (those the line lacks
-// empty), and the date keeps its value where a date field is empty. A
-// character belongs to field k after the (2k-1)th double quote and before the
-// next one; everything else is skipped.
 // The line Dayquill writes for an empty slot, without its CR LF.
 const std::string& EmptySlotLine() {
   static const std::string line = NoteLine(TNoteRecord{});
   return line;
 }
 
-void ParseNoteLine(std::string_view line, TNoteRecord& record) {
+// Reads one line into record: all 22 texts are set (those the line lacks
+// empty), and the date keeps its value where a date field is empty. A
+// character belongs to field k after the (2k-1)th double quote and before the
+// next one; everything else is skipped. quotes holds the addresses of the
+// line's first count double quotes, at most 50.
+
+void ParseNoteLine(std::string_view line, const char* const* quotes, int count, TNoteRecord& record) {
   // Most lines of a notes file are empty slots as Dayquill writes them: such
   // a line is taken whole.
   if (line == EmptySlotLine()) {
     EmptyRecord(record);
     return;
   }
-  const char* quotes[2 * FieldCount];
-  const int count = FindEach(line.data(), line.size(), Quote, quotes, 2 * FieldCount);
   const int fields = (count + 1) / 2;
   const auto field = [&](int index) {
     const char* open = quotes[2 * index] + 1;
@@ -183,6 +183,9 @@ void LoadNotes() {
   try {
     reader.emplace(osPath);
     std::string_view line;
+    // The line's first 50 double quotes, found with its end: they bound its fields.
+    const char* quoteAt[2 * FieldCount];
+    TByteMarks quotes{Quote, quoteAt, 2 * FieldCount};
     const TNoteRecord* previous = &CurrentNote;
     for (;;) {
       // A run of empty slots as Dayquill writes them is passed over whole.
@@ -192,7 +195,7 @@ void LoadNotes() {
         filled += empty;
         previous = &NoteTable[filled - 1];
       }
-      if (!reader->ReadLine(line)) break;
+      if (!reader->ReadLine(line, quotes)) break;
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {
@@ -202,7 +205,7 @@ void LoadNotes() {
         previous = &record;
       }
       try {
-        ParseNoteLine(line, record);
+        ParseNoteLine(line, quoteAt, quotes.Count, record);
       } catch (...) {
         if (stored) CurrentNote = record;  // the slot itself is emptied below
         throw;

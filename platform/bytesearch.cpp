@@ -12,21 +12,39 @@
 namespace {
 
 // Adds the address of every set bit of mask (bit i: block[i]) to found,
-// lowest first, until count reaches max; false once it has.
-bool TakeMatches(const char* block, uint64_t mask, const char** found, int& count, int max) {
-  for (; mask != 0; mask &= mask - 1) {
-    found[count++] = block + std::countr_zero(mask);
-    if (count == max) return false;
+// lowest first, while count is below max.
+void TakeMatches(const char* block, uint64_t mask, const char** found, int& count, int max) {
+  for (; mask != 0 && count < max; mask &= mask - 1) found[count++] = block + std::countr_zero(mask);
+}
+
+// Of one block of 64 bytes: bit i of Stops is set when byte i is a or b, of
+// Marks when it is c.
+struct TBlockMasks {
+  uint64_t Stops;
+  uint64_t Marks;
+};
+
+// Takes the marks of the block at p that come before its first stop; true
+// with stop set when the block holds a stop.
+bool TakeBlock(const char* p, TBlockMasks masks, const char** found, int& count, int max, const char*& stop) {
+  if (masks.Stops == 0) {
+    TakeMatches(p, masks.Marks, found, count, max);
+    return false;
   }
+  const int first = std::countr_zero(masks.Stops);
+  TakeMatches(p, masks.Marks & ((uint64_t{1} << first) - 1), found, count, max);
+  stop = p + first;
   return true;
 }
 
-// The last bytes of a search, fewer than a block, one by one.
-const char* FindEitherTail(const char* p, const char* end, char a, char b) {
-  for (; p < end; ++p) {
-    if (*p == a || *p == b) return p;
-  }
-  return nullptr;
+// The last bytes of a search, fewer than a block, copied into tail and padded
+// with a byte that is none of those looked for, so that the block search
+// serves them; the bits it gives name the same places from p on.
+void PadTail(char (&tail)[64], const char* p, const char* end, char a, char b, char c) {
+  char pad = 0;
+  while (pad == a || pad == b || pad == c) ++pad;
+  std::memset(tail, pad, sizeof tail);
+  std::memcpy(tail, p, static_cast<std::size_t>(end - p));
 }
 
 #if defined(__x86_64__)
@@ -40,97 +58,71 @@ bool ProcessorHasAvx2() {
 // Before this is set (another static initializer searching), SSE2 serves.
 bool UseAvx2 = ProcessorHasAvx2();
 
-uint64_t MaskSse2(const char* block, __m128i c) {
-  const auto part = [&](int at) -> uint64_t {
+TBlockMasks MasksSse2(const char* block, __m128i a, __m128i b, __m128i c) {
+  TBlockMasks masks{0, 0};
+  for (int at = 0; at < 64; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)));
-  };
-  return part(0) | part(16) << 16 | part(32) << 32 | part(48) << 48;
-}
-
-__attribute__((target("avx2"))) uint64_t MaskAvx2(const char* block, __m256i c) {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, c))) |
-         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, c)))) << 32;
-}
-
-const char* FindEitherSse2(const char* p, std::size_t size, char a, char b) {
-  const char* const end = p + size;
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)));
-    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b));
+    masks.Stops |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(stops))) << at;
+    masks.Marks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))) << at;
   }
-  return FindEitherTail(p, end, a, b);
+  return masks;
 }
 
-// Bytes set where the 32 bytes at p are a or b.
-__attribute__((target("avx2"))) inline __m256i EitherAvx2(const char* p, __m256i a, __m256i b) {
-  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, a), _mm256_cmpeq_epi8(bytes, b));
+__attribute__((target("avx2"))) TBlockMasks MasksAvx2(const char* block, __m256i a, __m256i b, __m256i c) {
+  TBlockMasks masks{0, 0};
+  for (int at = 0; at < 64; at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+    const __m256i stops = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, a), _mm256_cmpeq_epi8(bytes, b));
+    masks.Stops |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(stops))) << at;
+    masks.Marks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, c))))
+                   << at;
+  }
+  return masks;
 }
 
-__attribute__((target("avx2"))) const char* FindEitherAvx2(const char* p, std::size_t size, char a, char b) {
+// The two searches differ only in their registers; each is written out so
+// that its block masks are inlined into its own loop.
+const char* ScanSse2(const char* p, std::size_t size, char a, char b, char c, const char** found, int max, int& count) {
   const char* const end = p + size;
-  const __m256i va = _mm256_set1_epi8(a);
-  const __m256i vb = _mm256_set1_epi8(b);
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  const char* stop = nullptr;
   for (; end - p >= 64; p += 64) {
-    const __m256i low = EitherAvx2(p, va, vb);
-    const __m256i high = EitherAvx2(p + 32, va, vb);
-    if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) continue;
-    const uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
-                          static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
-    return p + std::countr_zero(mask);
+    if (TakeBlock(p, MasksSse2(p, va, vb, vc), found, count, max, stop)) return stop;
   }
-  for (; end - p >= 32; p += 32) {
-    const int mask = _mm256_movemask_epi8(EitherAvx2(p, va, vb));
-    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
-  }
-  return FindEitherTail(p, end, a, b);
+  if (p == end) return nullptr;
+  char tail[64];
+  PadTail(tail, p, end, a, b, c);
+  return TakeBlock(p, MasksSse2(tail, va, vb, vc), found, count, max, stop) ? stop : nullptr;
 }
 
-// The last bytes of a search for FindEach, fewer than a block, copied into
-// tail and padded with bytes that are not c, so that the block search serves
-// them; the bits it gives name the same places from p on.
-void PadTail(char (&tail)[64], const char* p, const char* end, char c) {
-  std::memset(tail, c == 0 ? 1 : 0, sizeof tail);
-  std::memcpy(tail, p, static_cast<std::size_t>(end - p));
-}
-
-int FindEachSse2(const char* p, std::size_t size, char c, const char** found, int max) {
+__attribute__((target("avx2"))) const char* ScanAvx2(const char* p, std::size_t size, char a, char b, char c,
+                                                     const char** found, int max, int& count) {
   const char* const end = p + size;
-  const __m128i vc = _mm_set1_epi8(c);
-  int count = 0;
+  const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b), vc = _mm256_set1_epi8(c);
+  const char* stop = nullptr;
   for (; end - p >= 64; p += 64) {
-    if (!TakeMatches(p, MaskSse2(p, vc), found, count, max)) return count;
+    if (TakeBlock(p, MasksAvx2(p, va, vb, vc), found, count, max, stop)) return stop;
   }
-  if (p < end && count < max) {
-    char tail[64];
-    PadTail(tail, p, end, c);
-    TakeMatches(p, MaskSse2(tail, vc), found, count, max);
-  }
-  return count;
-}
-
-__attribute__((target("avx2"))) int FindEachAvx2(const char* p, std::size_t size, char c, const char** found, int max) {
-  const char* const end = p + size;
-  const __m256i vc = _mm256_set1_epi8(c);
-  int count = 0;
-  for (; end - p >= 64; p += 64) {
-    if (!TakeMatches(p, MaskAvx2(p, vc), found, count, max)) return count;
-  }
-  if (p < end && count < max) {
-    char tail[64];
-    PadTail(tail, p, end, c);
-    TakeMatches(p, MaskAvx2(tail, vc), found, count, max);
-  }
-  return count;
+  if (p == end) return nullptr;
+  char tail[64];
+  PadTail(tail, p, end, a, b, c);
+  return TakeBlock(p, MasksAvx2(tail, va, vb, vc), found, count, max, stop) ? stop : nullptr;
 }
 
 #endif
+
+const char* Scan(const char* p, std::size_t size, char a, char b, char c, const char** found, int max, int& count) {
+#if defined(__x86_64__)
+  return UseAvx2 ? ScanAvx2(p, size, a, b, c, found, max, count) : ScanSse2(p, size, a, b, c, found, max, count);
+#else
+  for (const char* const end = p + size; p < end; ++p) {
+    if (*p == a || *p == b) return p;
+    if (*p == c && count < max) found[count++] = p;
+  }
+  return nullptr;
+#endif
+}
 
 }  // namespace
 
@@ -143,24 +135,11 @@ void AllowAvx2Search(bool allowed) {
 }
 
 const char* FindEither(const char* p, std::size_t size, char a, char b) {
-#if defined(__x86_64__)
-  return UseAvx2 ? FindEitherAvx2(p, size, a, b) : FindEitherSse2(p, size, a, b);
-#else
-  return FindEitherTail(p, p + size, a, b);
-#endif
+  int none = 0;
+  return Scan(p, size, a, b, a, nullptr, 0, none);
 }
 
-int FindEach(const char* p, std::size_t size, char c, const char** found, int max) {
-#if defined(__x86_64__)
-  if (max <= 0) return 0;
-  return UseAvx2 ? FindEachAvx2(p, size, c, found, max) : FindEachSse2(p, size, c, found, max);
-#else
-  int count = 0;
-  for (const char* const end = p + size; count < max; ++p) {
-    p = static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    found[count++] = p;
-  }
-  return count;
-#endif
+const char* FindEitherMarking(const char* p, std::size_t size, char a, char b, char c, const char** found, int max,
+                              int& count) {
+  return Scan(p, size, a, b, c, found, max, count);
 }

@@ -7,11 +7,12 @@
 // over the bytes instead of one search for each.
 const char* FindEither(const char* p, std::size_t size, char a, char b);
 
-// Puts the addresses of the first max bytes equal to c among the size bytes
-// at p into found, from left to right, and returns their count. One pass that
-// takes every match of a block at once: far cheaper than a search call for
-// each match where matches are close together.
-int FindEach(const char* p, std::size_t size, char c, const char** found, int max);
+// The same search, which on its way adds the address of each byte c before
+// that first a or b to found, from left to right, while count is below max.
+// A reader that needs the places of one byte in a line finds them in the
+// pass that finds the line's end.
+const char* FindEitherMarking(const char* p, std::size_t size, char a, char b, char c, const char** found, int max,
+                              int& count);
 
 // Lets the searches use AVX2 where the processor has it (the default), or
 // only SSE2, so that tests can check both.

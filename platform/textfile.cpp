@@ -242,14 +242,21 @@ bool TTextReader::Eof() {
   return true;
 }
 
-bool TTextReader::ReadLine(std::string_view& line) {
+bool TTextReader::ReadLine(std::string_view& line) { return ReadLineMarking(line, nullptr); }
+
+bool TTextReader::ReadLine(std::string_view& line, TByteMarks& marks) { return ReadLineMarking(line, &marks); }
+
+bool TTextReader::ReadLineMarking(std::string_view& line, TByteMarks* marks) {
   line = {};
+  if (marks != nullptr) marks->Count = 0;
   if (Eof()) return false;
   std::size_t scanned = 0;  // bytes of the line known to hold no CR and no Ctrl-Z
   for (;;) {
     const char* const begin = buffer_.get() + pos_;
     const std::size_t size = end_ - pos_;
-    const char* stop = FindLineStop(begin + scanned, size - scanned);
+    const char* stop = marks != nullptr ? FindEitherMarking(begin + scanned, size - scanned, '\r', CtrlZ, marks->Byte,
+                                                            marks->Found, marks->Max, marks->Count)
+                                        : FindLineStop(begin + scanned, size - scanned);
     if (stop != nullptr && *stop == CtrlZ) {  // the file ends here
       EndAt(static_cast<std::size_t>(stop - buffer_.get()));
       line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
@@ -270,6 +277,11 @@ bool TTextReader::ReadLine(std::string_view& line) {
       return true;
     }
     scanned = stop != nullptr ? size - 1 : size;
+    if (marks != nullptr) {
+      // The line moves in the buffer: its marks are found again.
+      marks->Count = 0;
+      scanned = 0;
+    }
     Fill();
   }
 }

@@ -98,6 +98,39 @@ TEST_F(TextFileTest, ReadsLinesByTheSystemsConvention) {
   }
 }
 
+// The marks of a line are its own bytes, also where the line crosses the end
+// of a read and is moved in the buffer.
+TEST_F(TextFileTest, ReadLineMarksTheBytesOfItsLine) {
+  const std::size_t size = TTextReader::ReadSize;
+  std::string bytes;
+  for (int n = 0; bytes.size() < size - 3000; ++n) bytes += std::string(static_cast<std::size_t>(n % 300), 'a') + "\"x\"\r\n";
+  bytes += std::string(5000, 'b') + "\"" + std::string(90, 'q') + "\"\r\n";  // across the first read's end
+  bytes += "\"" + std::string(size, 'c') + "\"\"\n\"\r";                    // longer than the buffer, LF inside
+  bytes += std::string(60, '"') + "\r\n";                                     // more quotes than are asked for
+  bytes += "\"z\"\x1A\"after\"";
+  WriteBytes(Path("in.txt"), bytes);
+  const std::vector<std::string> lines = ReadAll("in.txt");
+  ASSERT_GT(lines.size(), 4u);
+
+  TTextReader reader(Path("in.txt"));
+  const char* found[50];
+  TByteMarks marks{'"', found, 50};
+  std::string_view line;
+  for (const std::string& expected : lines) {
+    ASSERT_TRUE(reader.ReadLine(line, marks));
+    ASSERT_EQ(line, expected);
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < expected.size() && places.size() < 50; ++i) {
+      if (expected[i] == '"') places.push_back(i);
+    }
+    std::vector<std::size_t> marked;
+    for (int k = 0; k < marks.Count; ++k) marked.push_back(static_cast<std::size_t>(found[k] - line.data()));
+    ASSERT_EQ(marked, places) << expected.substr(0, 40);
+  }
+  EXPECT_FALSE(reader.ReadLine(line, marks));
+  EXPECT_EQ(marks.Count, 0);
+}
+
 // SkipLines passes over exactly the lines that ReadLine would give as the
 // line itself; whatever follows reads as it would have.
 TEST_F(TextFileTest, SkipLinesPassesOverWhatReadLineWouldGive) {
