@@ -135,7 +135,10 @@ class TInlineTexts {
   const_iterator end() const { return const_iterator(this, Count); }
 
   bool AllEmpty() const {
-    return std::all_of(store_.sizes.begin(), store_.sizes.end(), [](uint8_t size) { return size == 0; });
+    // One test of all lengths together, without a branch for each.
+    uint8_t any = 0;
+    for (uint8_t size : store_.sizes) any |= size;
+    return any == 0;
   }
   void Clear() {
     if (!AllEmpty()) store_.sizes.fill(0);  // texts that are empty already are not written to
