@@ -35,5 +35,6 @@ void CreateWindows();
 void DestroyWindows();
 
 // The program: ProgramDir made the working folder, InitializeMainUnit, the
-// windows, the message loop. Returns the exit code.
+// windows, the message loop. Returns the exit code, or ends the process with
+// it at once when nothing is left to hand over.
 int DayquillMain(int argc, char** argv);
