@@ -22,10 +22,15 @@
 #include <filesystem>
 #include <system_error>
 
-TFormCfg* FormCfg = nullptr;
+TFormCfgHandle FormCfg;
 TFormAddNote* FormAddNote = nullptr;
 TFormPurge* FormPurge = nullptr;
 TFormAbout* FormAbout = nullptr;
+
+TFormCfg* TFormCfgHandle::Get() const {
+  if (window_) window_->BuildControls();
+  return window_;
+}
 
 std::function<std::string()> ExecutablePath = [] { return FromQt(QCoreApplication::applicationFilePath()); };
 
@@ -74,7 +79,7 @@ void DestroyWindows() {
   FormPurge = nullptr;
   delete FormAddNote;
   FormAddNote = nullptr;
-  delete FormCfg;
+  delete FormCfg.Window();
   FormCfg = nullptr;
   delete FormMain;  // clears FormMain
 }
