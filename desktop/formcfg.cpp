@@ -17,9 +17,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -340,6 +342,17 @@ TFormCfg::TFormCfg(QWidget* parent)
   QFont smaller = font();
   if (smaller.pointSizeF() > 8) smaller.setPointSizeF(smaller.pointSizeF() - 1);
   setFont(smaller);
+  resize(CreatedWidth, CreatedHeight);
+  FormCreate();
+  hide();
+  // Qt would polish the hidden window in the first pass of the message loop,
+  // and so make its controls that no one has asked for yet.
+  QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+}
+
+void TFormCfg::BuildControls() {
+  if (built_) return;
+  built_ = true;
   ButtonOk = NewButton("Ok", this);
   ButtonCancel = NewButton("Cancel", this);
   PageControlConfiguration = new TWrappingTabWidget(this);
@@ -364,12 +377,21 @@ TFormCfg::TFormCfg(QWidget* parent)
   ShowAllLines(Memo1);
   // The first opening shows this page; later ones the page the user left.
   PageControlConfiguration->setCurrentWidget(TabSheetMeta);
-  resize(CreatedWidth, CreatedHeight);
   ConnectHandlers();
-  FormCreate();
+  SetUpControls();
   // A hidden window gets no resize event until it is first shown.
   FormResize();
-  hide();
+}
+
+void TFormCfg::setVisible(bool visible) {
+  if (visible) BuildControls();
+  QWidget::setVisible(visible);
+}
+
+bool TFormCfg::event(QEvent* event) {
+  // Whatever draws or measures the window polishes it first.
+  if (event->type() == QEvent::Polish) BuildControls();
+  return QWidget::event(event);
 }
 
 void TFormCfg::BuildCalendarsPage() {
@@ -888,6 +910,22 @@ void TFormCfg::ConnectHandlers() {
 }
 
 void TFormCfg::FormCreate() {
+  // A snippet file that cannot be read skips the rest of the set-up, so the
+  // delete list then starts empty.
+  RunHandler([this] {
+    try {
+      LoadSnippetFiles("");
+    } catch (...) {
+      createdSnippets_ = {HeaderSnippet, FooterSnippet};
+      throw;
+    }
+    createdSnippets_ = {HeaderSnippet, FooterSnippet};
+    createdCalendars_.emplace();
+    if (FormMain) createdCalendars_ = FormMain->cbSelectCalendar->Items();
+  });
+}
+
+void TFormCfg::SetUpControls() {
   // The tab control lies behind the two buttons.
   PageControlConfiguration->lower();
   SetFocusOrders();
@@ -898,22 +936,13 @@ void TFormCfg::FormCreate() {
   sgRecurring->SetCells(1, 0, "Month");
   sgRecurring->SetCells(2, 0, "Day");
   sgRecurring->SetCells(3, 0, "Description");
-  // A snippet file that cannot be read skips the rest of the set-up, so the
-  // delete list then starts empty.
-  RunHandler([this] {
-    try {
-      LoadSnippetFiles("");
-    } catch (...) {
-      ShowSnippets();
-      throw;
-    }
-    ShowSnippets();
+  SetMemo(MemoHeader, createdSnippets_.first);
+  SetMemo(MemoFooter, createdSnippets_.second);
+  if (createdCalendars_) {
     cbDeleteCalendar->ClearItems();
-    if (FormMain) {
-      for (const std::string& name : FormMain->cbSelectCalendar->Items()) cbDeleteCalendar->AddItem(name);
-    }
+    for (const std::string& name : *createdCalendars_) cbDeleteCalendar->AddItem(name);
     cbDeleteCalendar->SetText("");
-  });
+  }
 }
 
 void TFormCfg::FormResize() {
@@ -925,7 +954,8 @@ void TFormCfg::FormResize() {
 
 void TFormCfg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
+  // Controls made later are placed as they are made.
+  if (built_) FormResize();
 }
 
 // The title bar offers no close box; only OK and Cancel close the window.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/fixedtext.h"
+#include "desktop/startup.h"
 
 #include <QWidget>
 
@@ -11,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
@@ -34,8 +37,13 @@ class TFormCfg : public QWidget {
   static constexpr int RecurringRows = 500;  // the header row and 499 entries
 
   // Created once at start-up, after the main window, and left hidden; runs
-  // FormCreate.
+  // FormCreate. The controls are made by BuildControls.
   explicit TFormCfg(QWidget* parent = nullptr);
+
+  // Makes the controls and sets them up as the window's creation found
+  // things, once: FormCfg does at the window's first use, and so does the
+  // window before it is first shown or polished.
+  void BuildControls();
 
   // The Configure button's work: shows the window and fills every control
   // from Settings, the language files, the snippets of the calendars folder
@@ -218,7 +226,7 @@ class TFormCfg : public QWidget {
   // "Recurring"
   TStringGrid* sgRecurring;
 
-  // Handlers, connected in the constructor.
+  // Handlers, connected as the controls are made.
   void FormCreate();
   void FormResize();
   void ButtonOkClick();
@@ -254,6 +262,8 @@ class TFormCfg : public QWidget {
   uint32_t SelectedColor = 0;
 
  protected:
+  void setVisible(bool visible) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -275,6 +285,8 @@ class TFormCfg : public QWidget {
   void BuildRecurringPage();
   void SetFocusOrders();
   void ConnectHandlers();
+  // The part of the set-up at creation that only the controls need.
+  void SetUpControls();
 
   // The steps of Open after the window is shown.
   void FillControls();
@@ -302,6 +314,11 @@ class TFormCfg : public QWidget {
   // Bring the main window back to the front and give the selector back.
   void CloseWindow();
 
+  bool built_ = false;
+  // What the creation found for the controls: the snippets as read, and the
+  // main window's calendar list unless the reading failed.
+  std::pair<std::string, std::string> createdSnippets_;
+  std::optional<std::vector<std::string>> createdCalendars_;
   bool shownBefore_ = false;
   // Stored dates that the pickers could not show, until the user picks a date.
   std::optional<TStoredDate> unshownPurge_;
@@ -314,5 +331,3 @@ class TFormCfg : public QWidget {
   std::string fileName_;                    // and last file
 };
 
-// The one configuration window, from start-up to the end of the program.
-extern TFormCfg* FormCfg;

@@ -14,15 +14,23 @@
 #include "widgets/monthgrid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-TFormCfg* FormCfg = nullptr;
+TFormCfgHandle FormCfg;
 TFormAddNote* FormAddNote = nullptr;
 TFormPurge* FormPurge = nullptr;
 TFormAbout* FormAbout = nullptr;
+
+TFormCfg* TFormCfgHandle::Get() const {
+  if (window_) window_->BuildControls();
+  return window_;
+}
 
 std::function<std::string()> ExecutablePath = [] { return FromQt(QCoreApplication::applicationFilePath()); };
 
@@ -71,7 +79,7 @@ void DestroyWindows() {
   FormPurge = nullptr;
   delete FormAddNote;
   FormAddNote = nullptr;
-  delete FormCfg;
+  delete FormCfg.Window();
   FormCfg = nullptr;
   delete FormMain;  // clears FormMain
 }
@@ -84,6 +92,14 @@ int DayquillMain(int argc, char** argv) {
   if (!InitializeMainUnit()) return 1;
   CreateWindows();
   const int exitCode = QApplication::exec();
+  // Nothing is saved at the end and every file is closed by now: a process
+  // that ends need not take its windows, the application object and the
+  // tables apart one by one. Only a clipboard that the program holds is
+  // handed over to the desktop by the application object as it goes.
+  if (!QGuiApplication::clipboard()->ownsClipboard()) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
   DestroyWindows();
   return exitCode;
 }

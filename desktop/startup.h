@@ -10,9 +10,29 @@ class TFormAddNote;
 class TFormCfg;
 class TFormPurge;
 
+// The configuration window as every command and test reaches it: the
+// window's controls are made at its first use through this, so a start-up
+// that never opens the window does not build its eight pages.
+class TFormCfgHandle {
+ public:
+  TFormCfgHandle& operator=(TFormCfg* window) {
+    window_ = window;
+    return *this;
+  }
+  // The window with its controls made (none when there is no window).
+  TFormCfg* Get() const;
+  TFormCfg* operator->() const { return Get(); }
+  operator TFormCfg*() const { return Get(); }
+  // The window as it is, controls made or not.
+  TFormCfg* Window() const { return window_; }
+
+ private:
+  TFormCfg* window_ = nullptr;
+};
+
 // The windows besides the main window (desktop/formmain.h), created once at
 // start-up in this order after it and hidden until shown.
-extern TFormCfg* FormCfg;
+extern TFormCfgHandle FormCfg;
 extern TFormAddNote* FormAddNote;
 extern TFormPurge* FormPurge;
 extern TFormAbout* FormAbout;
@@ -35,5 +55,6 @@ void CreateWindows();
 void DestroyWindows();
 
 // The program: ProgramDir made the working folder, InitializeMainUnit, the
-// windows, the message loop. Returns the exit code.
+// windows, the message loop. Returns the exit code, or ends the process with
+// it at once when nothing is left to hand over.
 int DayquillMain(int argc, char** argv);

@@ -94,6 +94,20 @@ TEST_F(FormCfgCommandsTest, SetUpCopiesTheCalendarListAndLoadsTheWorkingFoldersS
   EXPECT_EQ(Cfg->cbDeleteCalendar->Items().size(), 3u);
 }
 
+TEST_F(FormCfgCommandsTest, ControlsMadeAtTheFirstUseShowWhatTheCreationFound) {
+  WriteBytes(Path("dayquill.header"), "<b>top</b>\n");
+  Restart();
+  // The snippets are read at creation, for the page writer, before anything uses the window.
+  EXPECT_EQ(HeaderSnippet, "<b>top</b>\r\n");
+  FormMain->cbSelectCalendar->AddItem("Beta");
+  HeaderSnippet = "changed";
+  Cfg = FormCfg;
+  EXPECT_EQ(Cfg->cbDeleteCalendar->Items(), std::vector<std::string>{"default calendar"});
+  EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "<b>top</b>\n");
+  // Made quietly: the memo's text is no edit of the snippet.
+  EXPECT_EQ(HeaderSnippet, "changed");
+}
+
 TEST_F(FormCfgCommandsTest, TheTabControlFollowsTheWindowSize) {
   OpenWindow();
   EXPECT_EQ(Cfg->size(), QSize(512, 460));
