@@ -407,6 +407,7 @@ void TTextWriter::WriteOut(const char* bytes, std::size_t size) {
       RaiseIoError(err, path_);
     }
     done += static_cast<std::size_t>(n);
+    sent_ += static_cast<uint64_t>(n);
   }
 }
 

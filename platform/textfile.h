@@ -111,6 +111,12 @@ class TTextWriter {
   // from there up to end.
   char* Reserve(std::size_t size);
   void Commit(const char* end);
+  // The bytes gathered and not yet handed to the system, and the room left
+  // after them: a Write or Reserve of at most Room() bytes hands nothing to
+  // the system, so it cannot fail. Sent() counts the bytes handed over so far.
+  std::string_view Gathered() const { return {buffer_.get(), used_}; }
+  std::size_t Room() const { return buffer_ ? capacity_ - used_ : 0; }
+  uint64_t Sent() const { return sent_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // SafeRewrite: the file that Close replaces (links followed).
@@ -131,6 +137,7 @@ class TTextWriter {
   std::unique_ptr<char[]> buffer_;  // allocated at the first write
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
+  uint64_t sent_ = 0;
 };
 
 // Whole-file rewrite of a byte string through TTextWriter's SafeRewrite.
