@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 // What identifies one version of a file on disk: a rewrite gives a new inode,
 // an append a new size and time. Exists is false for a name with no file.
 struct TFileStamp {
@@ -20,6 +22,8 @@ struct TFileStamp {
 };
 // The stamp of the file osPath names (through links).
 TFileStamp StampFile(const std::string& osPath);
+// The stamp of a file as the system describes it.
+TFileStamp StampOfStat(const struct stat& st);
 
 // A CR would end a line and a Ctrl-Z the whole file for every reader, so a
 // line-based writer puts a blank in their place inside a value; a lone LF,
@@ -84,6 +88,13 @@ class TTextReader {
   bool cutShort_ = false;
 };
 
+// The bytes that a writer handed to the system, and the stamp of the file
+// they went to as the writer left it.
+struct TWrittenFile {
+  std::string Bytes;
+  TFileStamp Stamp;
+};
+
 // Writes 8-bit text. Rewrite creates or empties the file in place (page files);
 // Append adds to its end, creating it when missing; SafeRewrite writes a
 // temporary file in the folder of the file (for a symbolic link, the file it
@@ -124,6 +135,10 @@ class TTextWriter {
   // SafeRewrite: runs in Close once the new file is complete, just before it
   // replaces the old one; a throw keeps the old file and ends Close.
   std::function<void()> BeforeReplace;
+  // When set, each byte that goes to the system is also appended to
+  // Copy->Bytes, and Close puts the file's stamp in Copy->Stamp, so that a
+  // caller can copy the file without reading it back.
+  TWrittenFile* Copy = nullptr;
 
  private:
   void Grow(std::size_t size);
