@@ -302,14 +302,18 @@ TEST_F(WriteRunTest, HeaderAndFooterFilesThatAreNoPageOfTheRunAreCopiedIntoEvery
 TEST_F(WriteRunTest, TheYearPageHoldsItsTablesAsLaidOutAlsoWhenLargerThanTheWritersBuffer) {
   Settings.MONTHLINKS = 3;  // month pages have links in their heading lines, the year page has none
   Settings.STARTYEAR = 0;
-  for (int n = 0; n < NoteTableSize; ++n) {
-    TNoteRecord& record = NoteTable[static_cast<std::size_t>(n)];
-    record.Month = n % 12 + 1;
-    record.Day = (n / 12) % DaysInMonth(record.Month, 2002) + 1;
-    record.Year = 2002;
-    for (std::size_t k = 0; k < NotesPerDate; ++k) {
-      record.Notes[k] = std::string(100, static_cast<char>('a' + (n + k) % 26));
-      record.NoteURLs[k] = std::string(100, static_cast<char>('A' + (n + k) % 26));
+  // Every date of the year with ten notes and links of full length.
+  std::size_t slot = 0;
+  for (int32_t month = 1; month <= 12; ++month) {
+    for (int32_t day = 1; day <= DaysInMonth(month, 2002); ++day, ++slot) {
+      TNoteRecord& record = NoteTable[slot];
+      record.Month = month;
+      record.Day = day;
+      record.Year = 2002;
+      for (std::size_t k = 0; k < NotesPerDate; ++k) {
+        record.Notes[k] = std::string(100, static_cast<char>('a' + (slot + k) % 26));
+        record.NoteURLs[k] = std::string(100, static_cast<char>('A' + (slot + k) % 26));
+      }
     }
   }
   WriteBytes(Path("calendars/default calendar.rcr"), "\"3\",\"15\",\"Ides\"\r\n\"12\",\"31\",\"Last\"\r\n");
@@ -330,7 +334,7 @@ TEST_F(WriteRunTest, TheYearPageHoldsItsTablesAsLaidOutAlsoWhenLargerThanTheWrit
   const std::size_t tablesEnd = alone.rfind("</P>\r\n") + 6;
   EXPECT_TRUE(yearPage.compare(0, tablesEnd, alone, 0, tablesEnd) == 0);
   EXPECT_EQ(afterRun, CurrentNote);
-  EXPECT_EQ(CurrentNote, NoteTable[11 + 12 * 30]);  // 31 December
+  EXPECT_EQ(CurrentNote, NoteTable[slot - 1]);  // 31 December
 }
 
 }  // namespace
