@@ -4,17 +4,17 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
 
 namespace {
 
 constexpr uint16_t faReadOnly = 1;
-constexpr std::streamsize CopyChunk = 8192;
+constexpr std::size_t CopyChunk = 8192;
 
 uint16_t FileAttributes(const std::string& osPath) {
   struct stat st;
@@ -36,35 +36,110 @@ bool FileHasAttributes(const std::string& FileName, uint16_t Attributes) {
   return (FileAttributes(OsPath(FileName)) & Attributes) == Attributes;
 }
 
-void CopyFileTo(const std::string& Source, const std::string& Dest) {
+namespace {
+
+// An open descriptor, closed on every way out.
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return fd_; }
+  // Closes now; false when the system reports a failure.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EWriteError("Stream write error");
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// Up to size bytes, fewer only at the end of the file.
+std::size_t ReadFull(int fd, char* into, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EStreamError("Stream read error");
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+// The copy, for a source whose bytes the caller may hold already (written,
+// then nullptr when it holds none).
+void CopyFile(const std::string& Source, const std::string& Dest, const TWrittenFile* written) {
   std::string target = AbsolutePath(OsPath(Dest));
-  if (FileHasAttributes(target, faDirectory)) {
+  // The attributes are those of the name as FileHasAttributes sees it.
+  struct stat targetStat;
+  bool targetKnown = ::stat(OsPath(target).c_str(), &targetStat) == 0;
+  if (targetKnown && S_ISDIR(targetStat.st_mode)) {
     if (target.back() != PathDelim) target += PathDelim;
     target += BareFileName(Source);
+    targetKnown = ::stat(OsPath(target).c_str(), &targetStat) == 0;
   }
 
   const std::string sourcePath = OsPath(Source);
-  std::ifstream in;
-  if (!FileHasAttributes(sourcePath, faDirectory)) in.open(sourcePath, std::ios::binary);
-  if (!in.is_open()) throw EFOpenError("Cannot open file " + Source);
+  TFd in(OpenRetrying(sourcePath, O_RDONLY));
+  struct stat sourceStat;
+  if (in.Get() < 0 || ::fstat(in.Get(), &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode)) {
+    throw EFOpenError("Cannot open file " + Source);
+  }
 
   // Creating the target would empty the source when both are the same file.
-  std::error_code ec;
-  const bool sameFile = std::filesystem::equivalent(sourcePath, target, ec);
-  std::ofstream out;
-  if (!sameFile && !FileHasAttributes(target, faReadOnly) && !FileHasAttributes(target, faDirectory)) {
-    out.open(target, std::ios::binary | std::ios::trunc);
-  }
-  if (!out.is_open()) throw EFCreateError("Cannot create file " + target);
+  struct stat sameStat;
+  const std::string checked = OsPath(target);
+  const bool sameKnown = checked == target ? targetKnown : ::stat(target.c_str(), &sameStat) == 0;
+  if (checked == target) sameStat = targetStat;
+  const bool sameFile = sameKnown && sameStat.st_dev == sourceStat.st_dev && sameStat.st_ino == sourceStat.st_ino;
+  const bool readOnly = targetKnown && !S_ISDIR(targetStat.st_mode) && (targetStat.st_mode & 0222) == 0;
+  const bool folder = targetKnown && S_ISDIR(targetStat.st_mode);
+  TFd out(sameFile || readOnly || folder ? -1 : OpenRetrying(target, O_WRONLY | O_CREAT | O_TRUNC));
+  if (out.Get() < 0) throw EFCreateError("Cannot create file " + target);
 
-  std::array<char, CopyChunk> buffer;
-  std::streamsize got;
-  do {
-    in.read(buffer.data(), CopyChunk);
-    got = in.gcount();
-    if (in.bad()) throw EStreamError("Stream read error");
-    if (got > 0 && !out.write(buffer.data(), got)) throw EWriteError("Stream write error");
-  } while (got == CopyChunk);
-  out.close();
-  if (out.fail()) throw EWriteError("Stream write error");
+  if (written && S_ISREG(sourceStat.st_mode) && StampOfStat(sourceStat) == written->Stamp &&
+      written->Stamp.Size == static_cast<int64_t>(written->Bytes.size())) {
+    // The source is still the file those bytes went to, as they left it.
+    WriteAll(out.Get(), written->Bytes.data(), written->Bytes.size());
+  } else {
+    std::array<char, CopyChunk> buffer;
+    std::size_t got;
+    do {
+      got = ReadFull(in.Get(), buffer.data(), CopyChunk);
+      if (got > 0) WriteAll(out.Get(), buffer.data(), got);
+    } while (got == CopyChunk);
+  }
+  if (!out.Close()) throw EWriteError("Stream write error");
+}
+
+}  // namespace
+
+void CopyFileTo(const std::string& Source, const std::string& Dest) { CopyFile(Source, Dest, nullptr); }
+
+void CopyWrittenFileTo(const std::string& Source, const std::string& Dest, const TWrittenFile& written) {
+  CopyFile(Source, Dest, &written);
 }

@@ -8,26 +8,25 @@
 #include "platform/textfile.h"
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
 // Reads a line by counting double quotes: the text inside the first, second
 // and third pair goes to Month, Day and Description; everything else, a
 // seventh quote and what follows it included, is skipped. There is no escape,
-// so a quote inside a field shifts or cuts what follows.
-void ParseRecurringLine(const std::string& line, TRecurringEntry& entry) {
-  int quotes = 0;
-  for (char c : line) {
-    if (c == '"') {
-      ++quotes;
-      continue;
-    }
-    switch (quotes) {
-      case 1: entry.Month += c; break;
-      case 3: entry.Day += c; break;
-      case 5: entry.Description += c; break;
-      default: break;
-    }
+// so a quote inside a field shifts or cuts what follows. A pair left open
+// runs to the end of the line.
+void ParseRecurringLine(std::string_view line, TRecurringEntry& entry) {
+  std::string* const fields[] = {&entry.Month, &entry.Day, &entry.Description};
+  std::size_t at = 0;
+  for (std::string* field : fields) {
+    const std::size_t open = line.find('"', at);
+    if (open == std::string_view::npos) return;
+    const std::size_t close = line.find('"', open + 1);
+    field->append(line.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+    if (close == std::string_view::npos) return;
+    at = close + 1;
   }
 }
 
@@ -36,12 +35,17 @@ void ParseRecurringLine(const std::string& line, TRecurringEntry& entry) {
 std::string RecurringFileName() { return Settings.NOTEPATH + CalendarInUse() + ".rcr"; }
 
 void LoadRecurring() {
-  RecurringEntries = TRecurringEntries{};
+  // Emptied in place: the texts keep their memory for the lines read next.
+  for (TRecurringEntry& entry : RecurringEntries) {
+    entry.Month.clear();
+    entry.Day.clear();
+    entry.Description.clear();
+  }
   const std::string osPath = OsPath(RecurringFileName());
   std::optional<TTextReader> reader;
   try {
     reader.emplace(osPath);
-    std::string line;
+    std::string_view line;
     // Line k is entry k; an empty line leaves its entry empty.
     for (TRecurringEntry& entry : RecurringEntries) {
       if (!reader->ReadLine(line)) break;

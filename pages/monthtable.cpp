@@ -121,10 +121,26 @@ class TLastDateCell {
     if (record_) CurrentNote = *record_;
   }
   void Set(const TNoteRecord& record) { record_ = &record; }
+  const TNoteRecord* Record() const { return record_; }
 
  private:
   const TNoteRecord* record_ = nullptr;
 };
+
+constexpr int32_t PrefetchDays = 2;
+
+void PrefetchTexts(const TNoteRecord& record) {
+  for (std::size_t j = 0; j < record.Notes.size(); ++j) {
+    const std::string_view note = record.Notes[j];
+    const std::string_view url = record.NoteURLs[j];
+    __builtin_prefetch(note.data());
+    __builtin_prefetch(url.data());
+  }
+  const std::string_view dateUrl = record.DateURL;
+  const std::string_view image = record.DateImage;
+  __builtin_prefetch(dateUrl.data());
+  __builtin_prefetch(image.data());
+}
 
 void WriteDateCell(int32_t day, const TNoteRecord& note, const TMonthEntries& entries) {
   bool hasContent = entries.Content;
@@ -161,21 +177,78 @@ void WriteDateCell(int32_t day, const TNoteRecord& note, const TMonthEntries& en
   line.End();
 }
 
-}  // namespace
+// The tables of the run's month pages, kept for its year page: there each
+// table is the same bytes but for the heading line, whose links the year page
+// leaves out. Only the write run turns the keeping on, for the length of one
+// run, in which nothing that a table reads can change. The bytes of all
+// tables stand in one block that keeps its memory from run to run, so that a
+// run takes no fresh memory from the system for them.
+struct TKeptTable {
+  int32_t Month = 0;
+  int32_t Year = 0;
+  std::size_t Top = 0;   // the lines before the heading line: KeptBytes from Top to Rows
+  std::size_t Rows = 0;  // the lines after it: KeptBytes from Rows to End
+  std::size_t End = 0;
+  const TNoteRecord* LastDateCell = nullptr;
+};
 
-void WriteMonth(int32_t Month, int32_t Year) {
-  const TMonthGrid grid = LayoutMonthGrid(Month, Year, Settings.STARTWEEK);
-  const TMonthEntries entries(Month);
-  const TMonthSlots slots(Month, Year);
-  TLastDateCell lastDateCell;
+bool Keeping = false;
+std::string KeptBytes;
+std::vector<TKeptTable> KeptTables;
 
+const TKeptTable* KeptTableOf(int32_t month, int32_t year) {
+  if (!Keeping || !WritingYearPage) return nullptr;
+  for (const TKeptTable& table : KeptTables) {
+    if (table.Month == month && table.Year == year) return &table;
+  }
+  return nullptr;
+}
+
+// Where a part of a table starts in the page's buffer. Its bytes can be kept
+// when all of them are still there at its end.
+class TPartStart {
+ public:
+  TPartStart() : sent_(PageFile ? PageFile->Sent() : 0), at_(PageFile ? PageFile->Gathered().size() : 0) {}
+  // Appends the part's bytes to KeptBytes; false when some of them went to
+  // the file already.
+  bool Keep() const {
+    if (!PageFile || PageFile->Sent() != sent_) return false;
+    KeptBytes.append(PageFile->Gathered().substr(at_));
+    return true;
+  }
+
+ private:
+  uint64_t sent_;
+  std::size_t at_;
+};
+
+// A kept part goes into the page only where laying it out would have sent
+// nothing to the file either (every line asks for a line's room first), so
+// the page, its writes and its failures stay as they were.
+bool WriteKept(std::size_t from, std::size_t to) {
+  const std::string_view bytes = std::string_view(KeptBytes).substr(from, to - from);
+  if (!PageFile || PageFile->Room() < bytes.size() + TPageLine::Room) return false;
+  PageFile->Write(bytes);
+  return true;
+}
+
+void WriteTop() {
   PageLine({"<P ALIGN=\"", AlignWord(Settings.ALIGNTABLE), "\">"});
   if (Settings.ALIGNTABLE == 1) PageLine({"<CENTER>"});
   WriteTableLine();
   PageLine({"<TR BGCOLOR=\"", Settings.COLORMONTHNAMEBG, "\" ALIGN=\"CENTER\" VALIGN=\"TOP\">"});
   PageLine({"<TD ALIGN=\"CENTER\" COLSPAN=\"7\"><", Settings.HEADINGTAGMONTH, "><FONT FACE=\"", Settings.FONTFACE,
             "\" COLOR=\"", Settings.COLORMONTHNAMEFG, "\"> "});
-  WriteHeadingLine(Month);
+}
+
+// The day names, the six week rows and the table's end; returns the record of
+// the last date cell.
+const TNoteRecord* WriteRows(int32_t month, int32_t year) {
+  const TMonthGrid grid = LayoutMonthGrid(month, year, Settings.STARTWEEK);
+  const TMonthEntries entries(month);
+  const TMonthSlots slots(month, year);
+  TLastDateCell lastDateCell;
+
   PageLine({"<TR BGCOLOR=\"", Settings.COLORDAYNAMEBG, "\" ALIGN=\"LEFT\" VALIGN=\"TOP\">"});
   for (const auto& dayName : DayNames) {
     PageLine({"<TD ALIGN=\"CENTER\"", Settings.COLUMNWIDTH ? " WIDTH=\"14%\"" : "", "><FONT FACE=\"",
@@ -192,6 +265,9 @@ void WriteMonth(int32_t Month, int32_t Year) {
                   "\" SIZE=\"1\">&nbsp;<BR></TD>"});
       } else {
         const TNoteRecord& note = slots.Of(day);
+        // The texts of a few days ahead are asked of memory now, so that
+        // their fetches overlap instead of each cell waiting for its own.
+        if (day + PrefetchDays <= DaysInMonth(month, year)) PrefetchTexts(slots.Of(day + PrefetchDays));
         lastDateCell.Set(note);
         WriteDateCell(day, note, entries);
       }
@@ -201,4 +277,38 @@ void WriteMonth(int32_t Month, int32_t Year) {
   PageLine({"</TABLE>"});
   if (Settings.ALIGNTABLE == 1) PageLine({"</CENTER>"});
   PageLine({"</P>"});
+  return lastDateCell.Record();
+}
+
+}  // namespace
+
+void KeepMonthTables(bool keep) {
+  Keeping = keep;
+  KeptTables.clear();
+  KeptBytes.clear();
+}
+
+void WriteMonth(int32_t Month, int32_t Year) {
+  const TKeptTable* const kept = KeptTableOf(Month, Year);
+  const bool keepThis = Keeping && !WritingYearPage;
+  TKeptTable keep{Month, Year, KeptBytes.size()};
+
+  const TPartStart top;
+  if (!kept || !WriteKept(kept->Top, kept->Rows)) WriteTop();
+  bool keeping = keepThis && top.Keep();
+  keep.Rows = KeptBytes.size();
+  WriteHeadingLine(Month);
+  const TPartStart rows;
+  if (kept && WriteKept(kept->Rows, kept->End)) {
+    if (kept->LastDateCell) CurrentNote = *kept->LastDateCell;
+  } else {
+    keep.LastDateCell = WriteRows(Month, Year);
+  }
+  keeping = keeping && rows.Keep();
+  keep.End = KeptBytes.size();
+  if (keeping) {
+    KeptTables.push_back(keep);
+  } else if (keepThis) {
+    KeptBytes.resize(keep.Top);
+  }
 }

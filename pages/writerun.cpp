@@ -49,6 +49,10 @@ void WriteYearHeading(int32_t year) {
   PageLine({"</", Settings.HEADINGTAGYEAR, ">"});
 }
 
+// What the current page's month page wrote, kept from run to run so that
+// its memory is taken once.
+TWrittenFile CurrentMonthPage;
+
 void WritePages() {
   RotateDayNames();
   LoadRecurring();
@@ -56,16 +60,23 @@ void WritePages() {
   for (int32_t i = 0; i < 12; ++i) MonthOrder[static_cast<std::size_t>(i)] = (start.Month - 1 + i) % 12 + 1;
   YearPrefix = Settings.ADDYEAR ? IntToStr(start.Year) : std::string();
   CheckExternalFiles();
+  KeepMonthTables(true);
 
   int32_t pageYear = start.Year;
   for (int32_t month : MonthOrder) {
     PageFileName = MonthPagePath(month);
+    // Only the month number counts: every run makes exactly one current page.
+    const bool current = month == Today.Month;
     WriteHeader(month, pageYear);
+    if (current) {
+      CurrentMonthPage.Bytes.clear();
+      CurrentMonthPage.Stamp = {};
+      PageFile->Copy = &CurrentMonthPage;
+    }
     WriteMonth(month, pageYear);
     WriteFooter();
     if (month == 12) ++pageYear;
-    // Only the month number counts: every run makes exactly one current page.
-    if (month == Today.Month) CopyFileTo(PageFileName, CurrentPagePath());
+    if (current) CopyWrittenFileTo(PageFileName, CurrentPagePath(), CurrentMonthPage);
   }
 
   WritingYearPage = true;
@@ -87,6 +98,7 @@ void WritePages() {
 void EndRun() {
   PageFile.reset();  // keeps what was written of the page
   WritingYearPage = false;
+  KeepMonthTables(false);
   if (GridToTodayHook) GridToTodayHook();
   DayNames = LanguageText.Days;
 }

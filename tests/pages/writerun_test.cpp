@@ -3,6 +3,10 @@
 #include "pages/writerun.h"
 
 #include "data/state.h"
+#include "pages/monthgrid.h"
+#include "pages/monthtable.h"
+#include "pages/pagefoot.h"
+#include "pages/pagehead.h"
 #include "pages/state.h"
 #include "platform/errors.h"
 #include "tests/pages/pagetest.h"
@@ -290,6 +294,47 @@ TEST_F(WriteRunTest, HeaderAndFooterFilesThatAreNoPageOfTheRunAreCopiedIntoEvery
     EXPECT_EQ(lines.front(), "<HTML><BODY>");
     EXPECT_EQ(lines.back(), "</BODY></HTML>");
   }
+}
+
+// The year page repeats the month pages' tables; it must hold them exactly as
+// they are laid out, also where the page outgrows the writer's buffer and
+// parts of it go to the file while it is written.
+TEST_F(WriteRunTest, TheYearPageHoldsItsTablesAsLaidOutAlsoWhenLargerThanTheWritersBuffer) {
+  Settings.MONTHLINKS = 3;  // month pages have links in their heading lines, the year page has none
+  Settings.STARTYEAR = 0;
+  // Every date of the year with ten notes and links of full length.
+  std::size_t slot = 0;
+  for (int32_t month = 1; month <= 12; ++month) {
+    for (int32_t day = 1; day <= DaysInMonth(month, 2002); ++day, ++slot) {
+      TNoteRecord& record = NoteTable[slot];
+      record.Month = month;
+      record.Day = day;
+      record.Year = 2002;
+      for (std::size_t k = 0; k < NotesPerDate; ++k) {
+        record.Notes[k] = std::string(100, static_cast<char>('a' + (slot + k) % 26));
+        record.NoteURLs[k] = std::string(100, static_cast<char>('A' + (slot + k) % 26));
+      }
+    }
+  }
+  WriteBytes(Path("calendars/default calendar.rcr"), "\"3\",\"15\",\"Ides\"\r\n\"12\",\"31\",\"Last\"\r\n");
+  WriteRun();
+  const std::string yearPage = ReadBytes(Path("out/calendar.html"));
+  ASSERT_GT(yearPage.size(), TTextWriter::BufferSize);
+  const TNoteRecord afterRun = CurrentNote;
+
+  // The same head and tables written one by one, outside a run.
+  EmptyRecord(CurrentNote);
+  WritingYearPage = true;
+  PageFileName = "out\\alone.html";
+  WriteHeader(1, 2002);
+  for (int32_t month = 1; month <= 12; ++month) WriteMonth(month, 2002);
+  WriteFooter();
+  WritingYearPage = false;
+  const std::string alone = ReadBytes(Path("out/alone.html"));
+  const std::size_t tablesEnd = alone.rfind("</P>\r\n") + 6;
+  EXPECT_TRUE(yearPage.compare(0, tablesEnd, alone, 0, tablesEnd) == 0);
+  EXPECT_EQ(afterRun, CurrentNote);
+  EXPECT_EQ(CurrentNote, NoteTable[slot - 1]);  // 31 December
 }
 
 }  // namespace
