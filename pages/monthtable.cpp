@@ -93,13 +93,24 @@ void WriteHeadingLine(int32_t month) {
 // The first slot holding each day of one month: what FindDateRecord finds
 // for each date cell of the table, taken in one look at the slots instead of
 // one for every cell.
+// The dates of the table's slots side by side, taken once for a whole write
+// run, in which the table does not change: a month table then searches 12 KB
+// instead of one cache line in each of the 1000 records, which lie too far
+// apart for the processor to fetch them ahead.
+struct TSlotDate {
+  int32_t Month;
+  int32_t Day;
+  int32_t Year;
+};
+std::vector<TSlotDate> RunSlotDates;
+
 class TMonthSlots {
  public:
   TMonthSlots(int32_t month, int32_t year) {
-    for (const TNoteRecord& slot : NoteTable) {
-      if (slot.Month == month && slot.Year == year && slot.Day >= 1 && slot.Day <= 31 && !first_[slot.Day]) {
-        first_[slot.Day] = &slot;
-      }
+    if (RunSlotDates.empty()) {
+      Find(NoteTable, month, year);
+    } else {
+      Find(RunSlotDates, month, year);
     }
   }
   // The record of that date: its first slot, or an empty record.
@@ -110,6 +121,18 @@ class TMonthSlots {
     static const TNoteRecord empty;
     return empty;
   }
+  // Takes the first slot of each day of the month from dates, which lists
+  // the slots' dates in the table's order.
+  template <typename TDates>
+  void Find(const TDates& dates, int32_t month, int32_t year) {
+    for (std::size_t n = 0; n < dates.size(); ++n) {
+      const auto& slot = dates[n];
+      if (slot.Month == month && slot.Year == year && slot.Day >= 1 && slot.Day <= 31 && !first_[slot.Day]) {
+        first_[slot.Day] = &NoteTable[n];
+      }
+    }
+  }
+
   std::array<const TNoteRecord*, 32> first_{};
 };
 
@@ -286,6 +309,10 @@ void KeepMonthTables(bool keep) {
   Keeping = keep;
   KeptTables.clear();
   KeptBytes.clear();
+  RunSlotDates.clear();
+  if (keep) {
+    for (const TNoteRecord& slot : NoteTable) RunSlotDates.push_back({slot.Month, slot.Day, slot.Year});
+  }
 }
 
 void WriteMonth(int32_t Month, int32_t Year) {
