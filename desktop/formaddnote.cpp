@@ -47,11 +47,14 @@ std::string FromEditor(const QString& text) {
 }  // namespace
 
 TFormAddNote::TFormAddNote(QWidget* mainWindow, std::function<TDate()> gridDate)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TDeferredWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mainWindow_(mainWindow),
       gridDate_(std::move(gridDate)) {
   setWindowTitle("Note editor");
+  FormCreate();
+}
 
+void TFormAddNote::MakeControls() {
   sgNotes = new TStringGrid(3, GridRows, this);
   sgNotes->setToolTip("Re-arrange the notes by dragging the grey box on left");
   sgNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,16 +99,15 @@ TFormAddNote::TFormAddNote(QWidget* mainWindow, std::function<TDate()> gridDate)
 
   connect(ButtonOk, &QPushButton::clicked, this, &TFormAddNote::ButtonOkClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormAddNote::ButtonCancelClick);
-  FormCreate();
+  sgNotes->SetCells(1, 0, "Note");
+  sgNotes->SetCells(2, 0, "URL for note");
+  ResizeForm();
 }
 
 void TFormAddNote::FormCreate() {
   hide();
   setMinimumSize(MinWidth, MinHeight);
   resize(MinWidth, MinHeight);
-  sgNotes->SetCells(1, 0, "Note");
-  sgNotes->SetCells(2, 0, "URL for note");
-  ResizeForm();
 }
 
 void TFormAddNote::ResizeForm() {

@@ -1,6 +1,7 @@
 // The about box: its texts and banner, the two links, and Ok as its only way out.
 #include "desktop/formabout.h"
 
+#include "desktop/startup.h"
 #include "pages/version.h"
 #include "tests/support/fixtures.h"
 #include "widgets/shell.h"
@@ -41,10 +42,12 @@ class AboutBoxTest : public TempFolderTest {
     };
     mainWindow = std::make_unique<QWidget>();
     mainWindow->show();
-    about = std::make_unique<TFormAbout>(mainWindow.get());
+    owned = std::make_unique<TFormAbout>(mainWindow.get());
+    about = owned.get();
   }
   void TearDown() override {
-    about.reset();
+    about = nullptr;
+    owned.reset();
     mainWindow.reset();
     ShellOpenUrl = savedShell;
     TempFolderTest::TearDown();
@@ -53,7 +56,9 @@ class AboutBoxTest : public TempFolderTest {
   std::function<bool(const QUrl&)> savedShell;
   std::vector<std::string> opened;
   std::unique_ptr<QWidget> mainWindow;
-  std::unique_ptr<TFormAbout> about;
+  std::unique_ptr<TFormAbout> owned;
+  // As the program reaches it: the controls made at the first use.
+  TFormHandle<TFormAbout> about;
 };
 
 TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
