@@ -119,7 +119,9 @@ void TFormAddNote::ResizeForm() {
 
 void TFormAddNote::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ResizeForm();
+  // A grab of the hidden editor resizes it before it is polished; controls
+  // made later are placed as they are made.
+  if (ControlsBuilt()) ResizeForm();
 }
 
 // The title bar offers no close box; only OK and Cancel close the editor.

@@ -4,6 +4,7 @@
 #include "desktop/startup.h"
 #include "pages/version.h"
 #include "tests/support/fixtures.h"
+#include "widgets/dialogs.h"
 #include "widgets/shell.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@
 
 #include <memory>
 #include <set>
+
+// The program's pictures taken away and given back; outside any namespace, as Qt asks.
+static void RemoveProgramPictures() { Q_CLEANUP_RESOURCE(dayquill); }
+static void RestoreProgramPictures() { Q_INIT_RESOURCE(dayquill); }
 
 namespace {
 
@@ -93,6 +98,17 @@ TEST_F(AboutBoxTest, DoubleClicksOpenTheMakersPagesAndTheBoxStaysOpen) {
   EXPECT_EQ(opened, (std::vector<std::string>{MakerWebAddress, MakerWebAddress, WishListAddress}));
   EXPECT_TRUE(about->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
+}
+
+TEST_F(AboutBoxTest, ControlsMadeAtTheFirstUseShowTheBannerTheCreationDecoded) {
+  TDialogAnswers answers;
+  TDialogScope dialogs(answers);
+  // With the pictures gone a second decoding could only fail with its box.
+  RemoveProgramPictures();
+  const QImage banner = about->Image1->pixmap().toImage();
+  RestoreProgramPictures();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(banner.size(), QSize(400, 80));
 }
 
 TEST_F(AboutBoxTest, OnlyOkClosesIt) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -275,6 +276,15 @@ TEST_F(NoteEditorTest, CannotBeMadeSmallerThan550By340AndSplitsItsWidthBetweenTh
     EXPECT_EQ(editor->sgNotes->ColWidth(1), c.column);
     EXPECT_EQ(editor->sgNotes->ColWidth(2), c.column);
   }
+}
+
+// A grab of the hidden editor resizes it before it polishes it, and so before
+// its controls are made.
+TEST_F(NoteEditorTest, IsDrawnHiddenBeforeItsFirstUseWithItsColumnsPlaced) {
+  EXPECT_EQ(owned->grab().size(), QSize(550, 340));
+  EXPECT_FALSE(owned->isVisible());
+  EXPECT_EQ(owned->sgNotes->ColWidth(1), 257);
+  EXPECT_EQ(owned->sgNotes->ColWidth(2), 257);
 }
 
 TEST_F(NoteEditorTest, AFailedWriteKeepsTheEditorOpenAndOkTriesAgain) {
