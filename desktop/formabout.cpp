@@ -48,9 +48,12 @@ QPixmap IconPixmap() {
 }  // namespace
 
 TFormAbout::TFormAbout(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow) {
+    : TDeferredWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow) {
   InitAboutResources();
+  FormCreate();
+}
 
+void TFormAbout::MakeControls() {
   Panel1 = new QFrame(this);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setAutoFillBackground(true);
@@ -115,14 +118,15 @@ TFormAbout::TFormAbout(QWidget* mainWindow)
   Image2->installEventFilter(this);
   LabelURL->installEventFilter(this);
   connect(ButtonOk, &QPushButton::clicked, this, &TFormAbout::ButtonOkClick);
-  FormCreate();
+  LabelProgramName->setText("Quillmont");
+  LabelVersion->setText(VersionText);
+  if (createdBanner_) Image1->setPixmap(*createdBanner_);
 }
 
 void TFormAbout::FormCreate() {
   setWindowTitle("About Quillmont");
-  LabelProgramName->setText("Quillmont");
-  LabelVersion->setText(VersionText);
-  RunHandler([&] { Image1->setPixmap(BannerPixmap()); });
+  // A banner that cannot be decoded is reported as the box is created.
+  RunHandler([&] { createdBanner_ = BannerPixmap(); });
   hide();
 }
 

@@ -47,11 +47,14 @@ std::string FromEditor(const QString& text) {
 }  // namespace
 
 TFormAddNote::TFormAddNote(QWidget* mainWindow, std::function<TDate()> gridDate)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TDeferredWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mainWindow_(mainWindow),
       gridDate_(std::move(gridDate)) {
   setWindowTitle("Note editor");
+  FormCreate();
+}
 
+void TFormAddNote::MakeControls() {
   sgNotes = new TStringGrid(3, GridRows, this);
   sgNotes->setToolTip("Re-arrange the notes by dragging the grey box on left");
   sgNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,16 +99,15 @@ TFormAddNote::TFormAddNote(QWidget* mainWindow, std::function<TDate()> gridDate)
 
   connect(ButtonOk, &QPushButton::clicked, this, &TFormAddNote::ButtonOkClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormAddNote::ButtonCancelClick);
-  FormCreate();
+  sgNotes->SetCells(1, 0, "Note");
+  sgNotes->SetCells(2, 0, "URL for note");
+  ResizeForm();
 }
 
 void TFormAddNote::FormCreate() {
   hide();
   setMinimumSize(MinWidth, MinHeight);
   resize(MinWidth, MinHeight);
-  sgNotes->SetCells(1, 0, "Note");
-  sgNotes->SetCells(2, 0, "URL for note");
-  ResizeForm();
 }
 
 void TFormAddNote::ResizeForm() {
@@ -117,7 +119,9 @@ void TFormAddNote::ResizeForm() {
 
 void TFormAddNote::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ResizeForm();
+  // A grab of the hidden editor resizes it before it is polished; controls
+  // made later are placed as they are made.
+  if (ControlsBuilt()) ResizeForm();
 }
 
 // The title bar offers no close box; only OK and Cancel close the editor.

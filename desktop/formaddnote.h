@@ -2,8 +2,7 @@
 #pragma once
 
 #include "data/state.h"
-
-#include <QWidget>
+#include "desktop/deferredwindow.h"
 
 #include <functional>
 #include <string>
@@ -13,12 +12,13 @@ class QLineEdit;
 class QPushButton;
 class TStringGrid;
 
-class TFormAddNote : public QWidget {
+class TFormAddNote : public TDeferredWindow {
   Q_OBJECT
 
  public:
   // mainWindow is disabled while the editor is shown and enabled and brought
   // to the front when it closes; gridDate gives the date of its month grid.
+  // The controls are made at the editor's first use.
   TFormAddNote(QWidget* mainWindow, std::function<TDate()> gridDate);
 
   // The editor's part of opening it on a date, once CurrentNote holds the
@@ -40,6 +40,7 @@ class TFormAddNote : public QWidget {
   QPushButton* ButtonCancel;
 
  protected:
+  void MakeControls() override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
 #include <QDateEdit>
@@ -336,7 +335,7 @@ class TWrappingTabWidget : public QTabWidget {
 }  // namespace
 
 TFormCfg::TFormCfg(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : TDeferredWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle("Configuration");
   // Eight pages of controls at the created size: a point smaller than the desktop's.
   QFont smaller = font();
@@ -345,14 +344,9 @@ TFormCfg::TFormCfg(QWidget* parent)
   resize(CreatedWidth, CreatedHeight);
   FormCreate();
   hide();
-  // Qt would polish the hidden window in the first pass of the message loop,
-  // and so make its controls that no one has asked for yet.
-  QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
 }
 
-void TFormCfg::BuildControls() {
-  if (built_) return;
-  built_ = true;
+void TFormCfg::MakeControls() {
   ButtonOk = NewButton("Ok", this);
   ButtonCancel = NewButton("Cancel", this);
   PageControlConfiguration = new TWrappingTabWidget(this);
@@ -381,17 +375,6 @@ void TFormCfg::BuildControls() {
   SetUpControls();
   // A hidden window gets no resize event until it is first shown.
   FormResize();
-}
-
-void TFormCfg::setVisible(bool visible) {
-  if (visible) BuildControls();
-  QWidget::setVisible(visible);
-}
-
-bool TFormCfg::event(QEvent* event) {
-  // Whatever draws or measures the window polishes it first.
-  if (event->type() == QEvent::Polish) BuildControls();
-  return QWidget::event(event);
 }
 
 void TFormCfg::BuildCalendarsPage() {
@@ -955,7 +938,7 @@ void TFormCfg::FormResize() {
 void TFormCfg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Controls made later are placed as they are made.
-  if (built_) FormResize();
+  if (ControlsBuilt()) FormResize();
 }
 
 // The title bar offers no close box; only OK and Cancel close the window.

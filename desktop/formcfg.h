@@ -3,9 +3,8 @@
 #pragma once
 
 #include "data/fixedtext.h"
+#include "desktop/deferredwindow.h"
 #include "desktop/startup.h"
-
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -29,7 +28,7 @@ class TRadioGroup;
 class TSpinEdit;
 class TStringGrid;
 
-class TFormCfg : public QWidget {
+class TFormCfg : public TDeferredWindow {
   Q_OBJECT
 
  public:
@@ -37,13 +36,8 @@ class TFormCfg : public QWidget {
   static constexpr int RecurringRows = 500;  // the header row and 499 entries
 
   // Created once at start-up, after the main window, and left hidden; runs
-  // FormCreate. The controls are made by BuildControls.
+  // FormCreate. The controls are made at the window's first use.
   explicit TFormCfg(QWidget* parent = nullptr);
-
-  // Makes the controls and sets them up as the window's creation found
-  // things, once: FormCfg does at the window's first use, and so does the
-  // window before it is first shown or polished.
-  void BuildControls();
 
   // The Configure button's work: shows the window and fills every control
   // from Settings, the language files, the snippets of the calendars folder
@@ -262,8 +256,8 @@ class TFormCfg : public QWidget {
   uint32_t SelectedColor = 0;
 
  protected:
-  void setVisible(bool visible) override;
-  bool event(QEvent* event) override;
+  // The controls, set up as the window's creation found things.
+  void MakeControls() override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -314,7 +308,6 @@ class TFormCfg : public QWidget {
   // Bring the main window back to the front and give the selector back.
   void CloseWindow();
 
-  bool built_ = false;
   // What the creation found for the controls: the snippets as read, and the
   // main window's calendar list unless the reading failed.
   std::pair<std::string, std::string> createdSnippets_;

@@ -22,15 +22,10 @@
 #include <filesystem>
 #include <system_error>
 
-TFormCfgHandle FormCfg;
-TFormAddNote* FormAddNote = nullptr;
+TFormHandle<TFormCfg> FormCfg;
+TFormHandle<TFormAddNote> FormAddNote;
 TFormPurge* FormPurge = nullptr;
-TFormAbout* FormAbout = nullptr;
-
-TFormCfg* TFormCfgHandle::Get() const {
-  if (window_) window_->BuildControls();
-  return window_;
-}
+TFormHandle<TFormAbout> FormAbout;
 
 std::function<std::string()> ExecutablePath = [] { return FromQt(QCoreApplication::applicationFilePath()); };
 
@@ -73,11 +68,11 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
-  delete FormAbout;
+  delete FormAbout.Window();
   FormAbout = nullptr;
   delete FormPurge;
   FormPurge = nullptr;
-  delete FormAddNote;
+  delete FormAddNote.Window();
   FormAddNote = nullptr;
   delete FormCfg.Window();
   FormCfg = nullptr;

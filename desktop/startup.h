@@ -10,32 +10,36 @@ class TFormAddNote;
 class TFormCfg;
 class TFormPurge;
 
-// The configuration window as every command and test reaches it: the
-// window's controls are made at its first use through this, so a start-up
-// that never opens the window does not build its eight pages.
-class TFormCfgHandle {
+// A window that makes its controls at its first use (a TDeferredWindow), as
+// every command and test reaches it: through the handle the controls are
+// made, so a start-up that never opens the window does not build them.
+template <typename T>
+class TFormHandle {
  public:
-  TFormCfgHandle& operator=(TFormCfg* window) {
+  TFormHandle& operator=(T* window) {
     window_ = window;
     return *this;
   }
   // The window with its controls made (none when there is no window).
-  TFormCfg* Get() const;
-  TFormCfg* operator->() const { return Get(); }
-  operator TFormCfg*() const { return Get(); }
+  T* Get() const {
+    if (window_) window_->BuildControls();
+    return window_;
+  }
+  T* operator->() const { return Get(); }
+  operator T*() const { return Get(); }
   // The window as it is, controls made or not.
-  TFormCfg* Window() const { return window_; }
+  T* Window() const { return window_; }
 
  private:
-  TFormCfg* window_ = nullptr;
+  T* window_ = nullptr;
 };
 
 // The windows besides the main window (desktop/formmain.h), created once at
 // start-up in this order after it and hidden until shown.
-extern TFormCfgHandle FormCfg;
-extern TFormAddNote* FormAddNote;
+extern TFormHandle<TFormCfg> FormCfg;
+extern TFormHandle<TFormAddNote> FormAddNote;
 extern TFormPurge* FormPurge;
-extern TFormAbout* FormAbout;
+extern TFormHandle<TFormAbout> FormAbout;
 
 // The running program's full path; tests set another.
 extern std::function<std::string()> ExecutablePath;

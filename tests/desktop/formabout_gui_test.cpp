@@ -1,8 +1,10 @@
 // The about box: its texts and banner, the two links, and Ok as its only way out.
 #include "desktop/formabout.h"
 
+#include "desktop/startup.h"
 #include "pages/version.h"
 #include "tests/support/fixtures.h"
+#include "widgets/dialogs.h"
 #include "widgets/shell.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,10 @@
 
 #include <memory>
 #include <set>
+
+// The program's pictures taken away and given back; outside any namespace, as Qt asks.
+static void RemoveProgramPictures() { Q_CLEANUP_RESOURCE(dayquill); }
+static void RestoreProgramPictures() { Q_INIT_RESOURCE(dayquill); }
 
 namespace {
 
@@ -41,10 +47,12 @@ class AboutBoxTest : public TempFolderTest {
     };
     mainWindow = std::make_unique<QWidget>();
     mainWindow->show();
-    about = std::make_unique<TFormAbout>(mainWindow.get());
+    owned = std::make_unique<TFormAbout>(mainWindow.get());
+    about = owned.get();
   }
   void TearDown() override {
-    about.reset();
+    about = nullptr;
+    owned.reset();
     mainWindow.reset();
     ShellOpenUrl = savedShell;
     TempFolderTest::TearDown();
@@ -53,7 +61,9 @@ class AboutBoxTest : public TempFolderTest {
   std::function<bool(const QUrl&)> savedShell;
   std::vector<std::string> opened;
   std::unique_ptr<QWidget> mainWindow;
-  std::unique_ptr<TFormAbout> about;
+  std::unique_ptr<TFormAbout> owned;
+  // As the program reaches it: the controls made at the first use.
+  TFormHandle<TFormAbout> about;
 };
 
 TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
@@ -88,6 +98,17 @@ TEST_F(AboutBoxTest, DoubleClicksOpenTheMakersPagesAndTheBoxStaysOpen) {
   EXPECT_EQ(opened, (std::vector<std::string>{MakerWebAddress, MakerWebAddress, WishListAddress}));
   EXPECT_TRUE(about->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
+}
+
+TEST_F(AboutBoxTest, ControlsMadeAtTheFirstUseShowTheBannerTheCreationDecoded) {
+  TDialogAnswers answers;
+  TDialogScope dialogs(answers);
+  // With the pictures gone a second decoding could only fail with its box.
+  RemoveProgramPictures();
+  const QImage banner = about->Image1->pixmap().toImage();
+  RestoreProgramPictures();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(banner.size(), QSize(400, 80));
 }
 
 TEST_F(AboutBoxTest, OnlyOkClosesIt) {

@@ -4,6 +4,7 @@
 
 #include "data/notes.h"
 #include "data/state.h"
+#include "desktop/startup.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/griddrag.h"
 #include "widgets/dialogs.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,10 +33,12 @@ class NoteEditorTest : public TempFolderTest {
     NotesFile = "calendars\\default calendar";
     mainWindow = std::make_unique<QWidget>();
     mainWindow->show();
-    editor = std::make_unique<TFormAddNote>(mainWindow.get(), [this] { return gridDate; });
+    owned = std::make_unique<TFormAddNote>(mainWindow.get(), [this] { return gridDate; });
+    editor = owned.get();
   }
   void TearDown() override {
-    editor.reset();
+    editor = nullptr;
+    owned.reset();
     mainWindow.reset();
     TempFolderTest::TearDown();
   }
@@ -75,7 +79,9 @@ class NoteEditorTest : public TempFolderTest {
   TDialogScope dialogs{answers};
   TDate gridDate;
   std::unique_ptr<QWidget> mainWindow;
-  std::unique_ptr<TFormAddNote> editor;
+  std::unique_ptr<TFormAddNote> owned;
+  // As the program reaches it: the controls made at the first use.
+  TFormHandle<TFormAddNote> editor;
 };
 
 TEST_F(NoteEditorTest, OpensEmptyOnADateWithoutAnEntryAndOkStoresAnEmptyEntry) {
@@ -231,7 +237,7 @@ TEST_F(NoteEditorTest, ACellBeingEditedAtCancelLeavesNothingForTheNextOpening) {
   for (const bool byMouse : {true, false}) {
     SCOPED_TRACE(byMouse ? "Cancel clicked" : "Cancel by its handler");
     OpenOn(March5);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     editor->sgNotes->setCurrentCell(0, 0);
     editor->sgNotes->editItem(editor->sgNotes->item(0, 0));
     auto* cellEditor = editor->sgNotes->viewport()->findChild<QLineEdit*>();
@@ -270,6 +276,15 @@ TEST_F(NoteEditorTest, CannotBeMadeSmallerThan550By340AndSplitsItsWidthBetweenTh
     EXPECT_EQ(editor->sgNotes->ColWidth(1), c.column);
     EXPECT_EQ(editor->sgNotes->ColWidth(2), c.column);
   }
+}
+
+// A grab of the hidden editor resizes it before it polishes it, and so before
+// its controls are made.
+TEST_F(NoteEditorTest, IsDrawnHiddenBeforeItsFirstUseWithItsColumnsPlaced) {
+  EXPECT_EQ(owned->grab().size(), QSize(550, 340));
+  EXPECT_FALSE(owned->isVisible());
+  EXPECT_EQ(owned->sgNotes->ColWidth(1), 257);
+  EXPECT_EQ(owned->sgNotes->ColWidth(2), 257);
 }
 
 TEST_F(NoteEditorTest, AFailedWriteKeepsTheEditorOpenAndOkTriesAgain) {
