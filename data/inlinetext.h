@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -135,9 +136,15 @@ class TInlineTexts {
   const_iterator end() const { return const_iterator(this, Count); }
 
   bool AllEmpty() const {
-    // One test of all lengths together, without a branch for each.
-    uint8_t any = 0;
-    for (uint8_t size : store_.sizes) any |= size;
+    // The lengths are tested eight at a time, without a branch for each.
+    uint64_t any = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= Count; k += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, &store_.sizes[k], 8);
+      any |= eight;
+    }
+    for (; k < Count; ++k) any |= store_.sizes[k];
     return any == 0;
   }
   void Clear() {

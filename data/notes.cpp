@@ -28,10 +28,8 @@ constexpr std::size_t MaxLineSize = 3 * 11 + 2 * NotesPerDate * decltype(TNoteRe
                                     decltype(TNoteRecord::DateImage)::Capacity + 2 * FieldCount + (FieldCount - 1);
 
 void ClearTexts(TNoteRecord& record) {
-  for (std::size_t k = 0; k < NotesPerDate; ++k) {
-    record.Notes[k].Clear();
-    record.NoteURLs[k].Clear();
-  }
+  record.Notes.Clear();
+  record.NoteURLs.Clear();
   record.DateURL.Clear();
   record.DateImage.Clear();
 }
