@@ -1,0 +1,50 @@
+// Texts held in their record: a text at any place of a row makes the row
+// non-empty, and emptying the row empties every text of it.
+#include "data/inlinetext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+template <TLengths Place>
+void EveryPlaceCounts() {
+  for (std::size_t k = 0; k < 10; ++k) {
+    TInlineTexts<10, 100, Place> row;
+    EXPECT_TRUE(row.AllEmpty());
+    row[k] = "x";
+    EXPECT_FALSE(row.AllEmpty()) << k;
+    row.Clear();
+    EXPECT_TRUE(row.AllEmpty()) << k;
+    for (std::string_view text : row) EXPECT_TRUE(text.empty()) << k;
+  }
+}
+
+TEST(InlineTexts, ATextAtAnyPlaceMakesTheRowNonEmpty) {
+  EveryPlaceCounts<TLengths::First>();
+  EveryPlaceCounts<TLengths::Last>();
+}
+
+TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
+  TInlineTexts<3, 5> a;
+  TInlineTexts<3, 5> b;
+  a[1] = "abcdefgh";
+  EXPECT_EQ(a[1].str(), "abcde");
+  b[1] = "abcde";
+  EXPECT_TRUE(a == b);
+  a[1] = "ab";  // the bytes of the longer text before it must not count
+  b[1] = "ab";
+  EXPECT_TRUE(a == b);
+  b[2] = "z";
+  EXPECT_FALSE(a == b);
+
+  TInlineText<4> single;
+  single = "longer";
+  EXPECT_EQ(single.str(), "long");
+  single.Clear();
+  EXPECT_TRUE(single.empty());
+  EXPECT_TRUE(single == std::string_view());
+}
+
+}  // namespace
