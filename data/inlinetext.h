@@ -40,6 +40,17 @@ class TInlineText {
     CopyInlineText(data_, text.data(), size_);
     return *this;
   }
+  // The same for a text in a buffer that can be read up to end: where a
+  // whole width can be read there, it is copied in one move of fixed size,
+  // the bytes past the text with it, which no view of the text shows.
+  void AssignWithin(std::string_view text, const char* end) {
+    if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
+      *this = text;
+      return;
+    }
+    std::memcpy(data_, text.data(), N);
+    size_ = static_cast<uint8_t>(std::min(text.size(), N));
+  }
   void Clear() {
     if (size_ != 0) size_ = 0;
   }
@@ -94,6 +105,15 @@ class TInlineTexts {
       return *this;
     }
     reference& operator=(const reference& other) { return *this = other.view(); }
+    // As TInlineText's.
+    void AssignWithin(std::string_view text, const char* end) {
+      if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
+        *this = text;
+        return;
+      }
+      std::memcpy(data_, text.data(), N);
+      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
+    }
     void Clear() {
       if (*size_ != 0) *size_ = 0;
     }

@@ -39,6 +39,18 @@ TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
   b[2] = "z";
   EXPECT_FALSE(a == b);
 
+  // A text read out of a longer buffer shows its own bytes only.
+  const std::string buffer = "ab\",\"cdefghijklmnopqrstuvwxyz";
+  a[0].AssignWithin(std::string_view(buffer).substr(0, 2), buffer.data() + buffer.size());
+  EXPECT_EQ(a[0].str(), "ab");
+  TInlineText<5> cut;
+  cut.AssignWithin(std::string_view(buffer).substr(5, 8), buffer.data() + buffer.size());
+  EXPECT_EQ(cut.str(), "cdefg");
+  cut.AssignWithin(std::string_view(buffer).substr(5, 0), buffer.data() + buffer.size());
+  EXPECT_TRUE(cut.empty());
+  cut.AssignWithin(std::string_view(buffer).substr(buffer.size() - 2), buffer.data() + buffer.size());
+  EXPECT_EQ(cut.str(), "yz");  // too near the buffer's end for a whole width
+
   TInlineText<4> single;
   single = "longer";
   EXPECT_EQ(single.str(), "long");
