@@ -296,7 +296,9 @@ std::size_t TTextReader::SkipLines(std::string_view line, std::size_t max) {
   std::size_t count = 0;
   while (count < max) {
     if (end_ - pos_ < size) {
-      if (ended_ || !Fill() || end_ - pos_ < size) break;
+      // A line that stands whole in the buffer is left to ReadLine, which
+      // reads on only once it is taken: a failing read then comes after it.
+      if (ended_ || FindLineStop(buffer_.get() + pos_, end_ - pos_) != nullptr || !Fill() || end_ - pos_ < size) break;
     }
     const char* const at = buffer_.get() + pos_;
     if (std::memcmp(at, line.data(), line.size()) != 0 || at[line.size()] != '\r' || at[line.size() + 1] != '\n') break;
