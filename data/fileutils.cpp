@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,14 +60,6 @@ class TFd {
   int fd_;
 };
 
-int OpenRetrying(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 void WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, bytes, size);
@@ -104,7 +97,7 @@ void CopyFile(const std::string& Source, const std::string& Dest, const TWritten
   }
 
   const std::string sourcePath = OsPath(Source);
-  TFd in(OpenRetrying(sourcePath, O_RDONLY));
+  TFd in(OpenRetrying(sourcePath.c_str(), O_RDONLY));
   struct stat sourceStat;
   if (in.Get() < 0 || ::fstat(in.Get(), &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode)) {
     throw EFOpenError("Cannot open file " + Source);
@@ -118,7 +111,7 @@ void CopyFile(const std::string& Source, const std::string& Dest, const TWritten
   const bool sameFile = sameKnown && sameStat.st_dev == sourceStat.st_dev && sameStat.st_ino == sourceStat.st_ino;
   const bool readOnly = targetKnown && !S_ISDIR(targetStat.st_mode) && (targetStat.st_mode & 0222) == 0;
   const bool folder = targetKnown && S_ISDIR(targetStat.st_mode);
-  TFd out(sameFile || readOnly || folder ? -1 : OpenRetrying(target, O_WRONLY | O_CREAT | O_TRUNC));
+  TFd out(sameFile || readOnly || folder ? -1 : OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC));
   if (out.Get() < 0) throw EFCreateError("Cannot create file " + target);
 
   if (written && S_ISREG(sourceStat.st_mode) && StampOfStat(sourceStat) == written->Stamp &&

@@ -20,13 +20,6 @@ constexpr char CtrlZ = 26;
 // The first CR or Ctrl-Z of size bytes at p, or nullptr.
 const char* FindLineStop(const char* p, std::size_t size) { return FindEither(p, size, '\r', CtrlZ); }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0666) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // Writing past a file-size limit must fail with EFBIG, not end the program.
 void IgnoreFileSizeSignal() {
@@ -99,6 +92,14 @@ bool CopyToNew(const std::string& source, const std::string& dest) {
 }
 
 }  // namespace
+
+int OpenRetrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
 
 TFileStamp StampOfStat(const struct stat& st) { return StampOf(st); }
 

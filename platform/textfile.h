@@ -8,7 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 struct stat;
+
+// open(2) with O_CLOEXEC, tried again when a signal interrupts it; the
+// descriptor, or -1 with errno set.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0666);
 
 // What identifies one version of a file on disk: a rewrite gives a new inode,
 // an append a new size and time. Exists is false for a name with no file.
