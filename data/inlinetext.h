@@ -25,6 +25,29 @@ class TTextView : public std::string_view {
 // slow "rep movs"; the call keeps the fast memcpy.
 void CopyInlineText(char* to, const char* from, std::size_t n);
 
+// What setting a text of width N held as size and data does, for a text on
+// its own and for one of a row alike.
+template <std::size_t N>
+void AssignInlineText(uint8_t& size, char* data, std::string_view text) {
+  // An empty text given to an empty one writes nothing (a load empties
+  // thousands of texts that are empty already).
+  if (text.empty() && size == 0) return;
+  size = static_cast<uint8_t>(std::min(text.size(), N));
+  CopyInlineText(data, text.data(), size);
+}
+// The same for a text in a buffer that can be read up to end: where a whole
+// width can be read there, it is copied in one move of fixed size, the bytes
+// past the text with it, which no view of the text shows.
+template <std::size_t N>
+void AssignInlineTextWithin(uint8_t& size, char* data, std::string_view text, const char* end) {
+  if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
+    AssignInlineText<N>(size, data, text);
+    return;
+  }
+  std::memcpy(data, text.data(), N);
+  size = static_cast<uint8_t>(std::min(text.size(), N));
+}
+
 template <std::size_t N>
 class TInlineText {
   static_assert(N <= 255, "the length is held in one byte");
@@ -33,24 +56,11 @@ class TInlineText {
   static constexpr std::size_t Capacity = N;
 
   TInlineText& operator=(std::string_view text) {
-    // An empty text given to an empty one writes nothing (a load empties
-    // thousands of texts that are empty already).
-    if (text.empty() && size_ == 0) return *this;
-    size_ = static_cast<uint8_t>(std::min(text.size(), N));
-    CopyInlineText(data_, text.data(), size_);
+    AssignInlineText<N>(size_, data_, text);
     return *this;
   }
-  // The same for a text in a buffer that can be read up to end: where a
-  // whole width can be read there, it is copied in one move of fixed size,
-  // the bytes past the text with it, which no view of the text shows.
-  void AssignWithin(std::string_view text, const char* end) {
-    if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
-      *this = text;
-      return;
-    }
-    std::memcpy(data_, text.data(), N);
-    size_ = static_cast<uint8_t>(std::min(text.size(), N));
-  }
+  // For a text in a buffer that can be read up to end.
+  void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(size_, data_, text, end); }
   void Clear() {
     if (size_ != 0) size_ = 0;
   }
@@ -99,21 +109,11 @@ class TInlineTexts {
   class reference {
    public:
     reference& operator=(std::string_view text) {
-      if (text.empty() && *size_ == 0) return *this;
-      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
-      CopyInlineText(data_, text.data(), *size_);
+      AssignInlineText<N>(*size_, data_, text);
       return *this;
     }
     reference& operator=(const reference& other) { return *this = other.view(); }
-    // As TInlineText's.
-    void AssignWithin(std::string_view text, const char* end) {
-      if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
-        *this = text;
-        return;
-      }
-      std::memcpy(data_, text.data(), N);
-      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
-    }
+    void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(*size_, data_, text, end); }
     void Clear() {
       if (*size_ != 0) *size_ = 0;
     }
