@@ -49,6 +49,17 @@ class WriteRunTest : public PageTest {
     EXPECT_EQ(gridCalls, 1);
   }
 
+  // A run that fails with message; "{out}" in it stands for the output folder.
+  void ExpectRunFails(std::string message) {
+    try {
+      WriteRun();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, Path("out/"));
+      EXPECT_EQ(e.Message(), message);
+    }
+  }
+
   int gridCalls = 0;
 };
 
@@ -159,14 +170,7 @@ TEST_F(WriteRunTest, FailuresEndTheRunAndRestoreItsState) {
     SetUp();
     Settings.STARTWEEK = 1;
     c.setUp();
-    try {
-      WriteRun();
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-      std::string message = c.message;
-      if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, Path("out/"));
-      EXPECT_EQ(e.Message(), message);
-    }
+    ExpectRunFails(c.message);
     ExpectStateRestored();
     EXPECT_EQ(Written(), c.written);
     if (c.written == std::set<std::string>{"January.html"}) {
@@ -249,14 +253,7 @@ TEST_F(WriteRunTest, PagesAndFilesThatAreNotRegularEndTheRunAtOnce) {
     const TNodeState node = NodeState(special);
     {
       const TStepWatch watch(c.name);
-      try {
-        WriteRun();
-        ADD_FAILURE() << "no error";
-      } catch (const Exception& e) {
-        std::string message = c.message;
-        if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, Path("out/"));
-        EXPECT_EQ(e.Message(), message);
-      }
+      ExpectRunFails(c.message);
       EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
     }
     ExpectStateRestored();
