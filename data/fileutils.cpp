@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 
 namespace {
 
@@ -97,11 +98,9 @@ void CopyFile(const std::string& Source, const std::string& Dest, const TWritten
   }
 
   const std::string sourcePath = OsPath(Source);
-  TFd in(OpenRetrying(sourcePath.c_str(), O_RDONLY));
   struct stat sourceStat;
-  if (in.Get() < 0 || ::fstat(in.Get(), &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode)) {
-    throw EFOpenError("Cannot open file " + Source);
-  }
+  TFd in(OpenRegularFile(sourcePath, O_RDONLY, sourceStat));
+  if (in.Get() < 0) throw EFOpenError("Cannot open file " + Source);
 
   // Creating the target would empty the source when both are the same file.
   struct stat sameStat;
@@ -111,7 +110,7 @@ void CopyFile(const std::string& Source, const std::string& Dest, const TWritten
   const bool sameFile = sameKnown && sameStat.st_dev == sourceStat.st_dev && sameStat.st_ino == sourceStat.st_ino;
   const bool readOnly = targetKnown && !S_ISDIR(targetStat.st_mode) && (targetStat.st_mode & 0222) == 0;
   const bool folder = targetKnown && S_ISDIR(targetStat.st_mode);
-  TFd out(sameFile || readOnly || folder ? -1 : OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC));
+  TFd out(sameFile || readOnly || folder ? -1 : OpenRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC));
   if (out.Get() < 0) throw EFCreateError("Cannot create file " + target);
 
   if (written && S_ISREG(sourceStat.st_mode) && StampOfStat(sourceStat) == written->Stamp &&
@@ -135,4 +134,11 @@ void CopyFileTo(const std::string& Source, const std::string& Dest) { CopyFile(S
 
 void CopyWrittenFileTo(const std::string& Source, const std::string& Dest, const TWrittenFile& written) {
   CopyFile(Source, Dest, &written);
+}
+
+std::optional<std::string> LongCalendarNameRefusal(const std::string& osFolder, const std::string& name) {
+  const std::size_t limit = FileNameLimit(osFolder);
+  if (name.size() + std::string_view(".cfg").size() <= limit) return std::nullopt;
+  return "That calendar name is too long: its settings file, the name with \".cfg\", would be longer than the " +
+         std::to_string(limit) + " bytes a file name can have.";
 }

@@ -7,8 +7,6 @@
 #include "platform/textfile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -28,13 +26,12 @@ void LoadSnippet(const std::string& fileName, std::string& snippet) {
 // The snippet is the whole file, also past a Ctrl-Z and with or without a
 // final line break, so it is read as bytes rather than as lines.
 std::string ReadSnippetFile(const std::string& fileName) {
-  const std::string osPath = OsPath(fileName);
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(osPath, ec)) in.open(osPath, std::ios::binary);
-  if (!in.is_open()) throw EFOpenError("Cannot open file " + fileName);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw EStreamError("Stream read error");
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(OsPath(fileName));
+  } catch (const EInOutError&) {
+    throw EFOpenError("Cannot open file " + fileName);
+  }
 
   std::string text;
   text.reserve(bytes.size());

@@ -3,6 +3,7 @@
 #include "desktop/formcfg.h"
 
 #include "data/colours.h"
+#include "data/fileutils.h"
 #include "data/language.h"
 #include "data/settings.h"
 #include "data/state.h"
@@ -83,6 +84,10 @@ void TFormCfg::ButtonCreateClick() {
       return;
     }
     const std::string folder = Settings.NOTEPATH;
+    if (const std::optional<std::string> refusal = LongCalendarNameRefusal(OsPath(ProgramDir + folder), name)) {
+      ShowPlainBox(*refusal);
+      return;
+    }
     if (Exists(folder + name + ".cfg")) {
       ShowPlainBox("A calendar with that name already exists");
       return;

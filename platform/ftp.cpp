@@ -7,10 +7,14 @@
 // start of the program would load them.
 #include "platform/ftp.h"
 
+#include "platform/textfile.h"
+
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -348,9 +352,11 @@ bool TFtpClient::Put() {
   const TCurl& curl = s.curl;
   s.aborted = false;
 
-  TFile file(std::fopen(LocalFileName.c_str(), "rb"), &std::fclose);
   struct stat info {};
-  if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+  const int fd = OpenRegularFile(LocalFileName, O_RDONLY, info);
+  TFile file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
+  if (!file) {
+    if (fd >= 0) ::close(fd);
     return Fail("Cannot open file " + LocalFileName);
   }
   // A line break in a name would end the command: refused before it reaches libcurl.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -38,21 +40,44 @@ TFileStamp StampOf(const struct stat& st) {
                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+// A digest of a name, so that two long names cut to the same start still
+// get kept names of their own.
+std::string NameDigest(std::string_view name) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
+  return digits;
+}
+
 std::string KeptName(const std::string& osPath, int n) {
-  return osPath + ".kept" + (n == 1 ? std::string() : std::to_string(n));
+  const std::string suffix = ".kept" + (n == 1 ? std::string() : std::to_string(n));
+  const std::size_t slash = osPath.rfind('/');
+  const std::size_t leafAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::string_view leaf = std::string_view(osPath).substr(leafAt);
+  const std::size_t limit = FileNameLimit(osPath.substr(0, leafAt));
+  if (leaf.size() + suffix.size() <= limit) return osPath + suffix;
+  // Too long for the folder: the start of the name, "~" and its digest, and
+  // its extension (".cfg", ".rcr", ...), so the name still tells whose copy
+  // it is; it ends in ".kept", so no calendar can have it.
+  const std::size_t dot = leaf.rfind('.');
+  const std::string_view extension = dot != std::string_view::npos && dot > 0 && leaf.size() - dot <= 8
+                                         ? leaf.substr(dot)
+                                         : std::string_view();
+  const std::string mark = "~" + NameDigest(leaf) + std::string(extension) + suffix;
+  if (mark.size() >= limit) return osPath + suffix;  // no room at all: the system reports it
+  std::size_t keep = limit - mark.size();
+  // Not in the middle of a character of a multi-byte encoding.
+  while (keep > 0 && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80) --keep;
+  return osPath.substr(0, leafAt) + std::string(leaf.substr(0, keep)) + mark;
 }
 
 // A byte copy with the old file's permissions, for a file system without
 // hard links; false when the name was taken meanwhile.
 bool CopyToNew(const std::string& source, const std::string& dest) {
-  const int in = OpenRetrying(source.c_str(), O_RDONLY);
-  if (in < 0) RaiseIoError(errno, source);
   struct stat st;
-  if (::fstat(in, &st) != 0) {
-    const int err = errno;
-    ::close(in);
-    RaiseIoError(err, source);
-  }
+  const int in = OpenRegularFile(source, O_RDONLY, st);
+  if (in < 0) RaiseIoError(errno, source);
   const int out = OpenRetrying(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
   if (out < 0) {
     const int err = errno;
@@ -101,6 +126,68 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+int OpenRegularFile(const std::string& osPath, int flags, struct stat& st, mode_t mode) {
+  const int fd = OpenRetrying(osPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, mode);
+  if (fd < 0) {
+    // A FIFO opened for writing without a reader, or a socket, fails the
+    // open itself; it is no regular file either.
+    const int err = errno;
+    errno = ::stat(osPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? EACCES : err;
+    return -1;
+  }
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = EACCES;
+  } else {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      err = errno;
+    } else if ((flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0) {
+      err = errno;
+    }
+  }
+  if (err != 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+int OpenRegularFile(const std::string& osPath, int flags, mode_t mode) {
+  struct stat st;
+  return OpenRegularFile(osPath, flags, st, mode);
+}
+
+std::string ReadWholeFile(const std::string& osPath) {
+  struct stat st;
+  const int fd = OpenRegularFile(osPath, O_RDONLY, st);
+  if (fd < 0) RaiseIoError(errno, osPath);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      RaiseIoError(err, osPath);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::size_t FileNameLimit(const std::string& osFolder) {
+  const long limit = ::pathconf(osFolder.empty() ? "." : osFolder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
 TFileStamp StampOfStat(const struct stat& st) { return StampOf(st); }
 
 TFileStamp StampFile(const std::string& osPath) {
@@ -144,7 +231,11 @@ std::string FreeKeptName(const std::string& osPath) {
   for (int n = 1;; ++n) {
     const std::string name = KeptName(osPath, n);
     struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    // Any other answer ends the search: a name that cannot be looked at
+    // cannot be found free by trying more of them.
+    if (errno == ENOENT) return name;
+    RaiseIoError(errno, name);
   }
 }
 
@@ -166,16 +257,10 @@ std::string KeepFile(const std::string& osPath) {
 }
 
 TTextReader::TTextReader(const std::string& osPath) : path_(osPath) {
-  fd_ = OpenRetrying(osPath.c_str(), O_RDONLY);
-  if (fd_ < 0) RaiseIoError(errno, osPath);
-  // A folder opens for reading too, but is no text file to read.
   struct stat st;
-  if (::fstat(fd_, &st) == 0) stamp_ = StampOf(st);
-  if (stamp_.Exists && S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw EInOutError(ioAccessDenied);
-  }
+  fd_ = OpenRegularFile(osPath, O_RDONLY, st);
+  if (fd_ < 0) RaiseIoError(errno, osPath);
+  stamp_ = StampOf(st);
 }
 
 TTextReader::~TTextReader() {
@@ -325,18 +410,20 @@ TTextWriter::TTextWriter(const std::string& osPath, TMode mode)
   IgnoreFileSizeSignal();
   struct stat st;
   const bool exists = ::stat(path_.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
+  // Only a regular file is written: a link to a device or a FIFO keeps it
+  // untouched.
+  if (exists && !S_ISREG(st.st_mode)) throw EInOutError(ioAccessDenied);
   // A file whose write bits are all off counts as read-only, as on the
   // platform the data files come from, also for a user whom the system
   // would let write.
-  if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw EInOutError(ioAccessDenied);
+  if (exists && (st.st_mode & 0222) == 0) throw EInOutError(ioAccessDenied);
   switch (mode) {
     case TMode::Rewrite:
-      fd_ = OpenRetrying(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+      fd_ = OpenRegularFile(osPath, O_WRONLY | O_CREAT | O_TRUNC);
       if (fd_ < 0) RaiseIoError(errno, osPath);
       break;
     case TMode::Append:
-      fd_ = OpenRetrying(osPath.c_str(), O_WRONLY | O_CREAT | O_APPEND);
+      fd_ = OpenRegularFile(osPath, O_WRONLY | O_CREAT | O_APPEND);
       if (fd_ < 0) RaiseIoError(errno, osPath);
       break;
     case TMode::SafeRewrite: {
@@ -484,6 +571,12 @@ void TTextWriter::Close() {
         Discard();
         throw;
       }
+    }
+    // What stands there now is replaced only when it is a regular file too.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      Discard();
+      throw EInOutError(ioAccessDenied);
     }
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
       const int err = errno;

@@ -15,6 +15,18 @@ struct stat;
 // open(2) with O_CLOEXEC, tried again when a signal interrupts it; the
 // descriptor, or -1 with errno set.
 int OpenRetrying(const char* path, int flags, mode_t mode = 0666);
+// The open of every file the system reads or writes in place: only a regular
+// file (links followed) is opened. The open itself cannot block, so a FIFO, a
+// device, a socket or a folder is refused before any byte is read or written,
+// and O_TRUNC empties a file only once it is known to be regular. The
+// descriptor (blocking again), with st the file's status as opened, or -1 with
+// errno set: EACCES ("File access denied") for a file that is not regular.
+int OpenRegularFile(const std::string& osPath, int flags, struct stat& st, mode_t mode = 0666);
+int OpenRegularFile(const std::string& osPath, int flags, mode_t mode = 0666);
+// The whole regular file osPath as bytes. Throws EInOutError.
+std::string ReadWholeFile(const std::string& osPath);
+// The longest file name that the folder osFolder takes ("" is the working folder).
+std::size_t FileNameLimit(const std::string& osFolder);
 
 // What identifies one version of a file on disk: a rewrite gives a new inode,
 // an append a new size and time. Exists is false for a name with no file.
@@ -43,11 +55,15 @@ std::string LinkTarget(const std::string& osPath);
 
 // Keeps the file osPath as it stands under the first free name
 // "<osPath>.kept", "<osPath>.kept2", ... beside it, and returns that name, or
-// an empty text when there is no such file. The old version is linked, not
-// copied, where the file system allows, so this works for a file the user
-// cannot read. Throws EInOutError when no copy could be made.
+// an empty text when there is no such file. Where such a name would be longer
+// than the folder takes, the file's name is cut and marked with a digest of
+// the whole name ("<start>~1a2b3c4d.cfg.kept"), so a file of any name can be
+// kept. The old version is linked, not copied, where the file system allows,
+// so this works for a file the user cannot read. Throws EInOutError when no
+// copy could be made.
 std::string KeepFile(const std::string& osPath);
-// The first free name of that series.
+// The first free name of that series. Throws EInOutError when a name cannot
+// be looked at.
 std::string FreeKeptName(const std::string& osPath);
 
 // The places of one byte within a line, found by ReadLine in the pass that
@@ -70,7 +86,8 @@ class TTextReader {
   static constexpr std::size_t ReadSize = 512 * 1024;
   static constexpr std::size_t MinReadSize = 4096;
 
-  explicit TTextReader(const std::string& osPath);  // throws "File not found", ...
+  // Only a regular file is read (OpenRegularFile); throws "File not found", ...
+  explicit TTextReader(const std::string& osPath);
   ~TTextReader();
   TTextReader(const TTextReader&) = delete;
   TTextReader& operator=(const TTextReader&) = delete;
@@ -122,8 +139,10 @@ struct TWrittenFile {
 // Append adds to its end, creating it when missing; SafeRewrite writes a
 // temporary file in the folder of the file (for a symbolic link, the file it
 // points to) and renames it over that file only in Close, so a failure leaves
-// the old file as it was and a link stays a link. Every failure throws
-// EInOutError. A writer destroyed without Close closes quietly (a SafeRewrite
+// the old file as it was and a link stays a link. An existing file that is not
+// a regular file (a folder, a FIFO, a device, also at the end of a link) is
+// refused with "File access denied" and nothing is replaced. Every failure
+// throws EInOutError. A writer destroyed without Close closes quietly (a SafeRewrite
 // then discards its temporary file and keeps the old one).
 class TTextWriter {
  public:

@@ -1,9 +1,11 @@
 // Conversion of a version 3.00 year file into a calendar's version 4.00 files.
 #include "upgrade/convert.h"
 
+#include "data/fileutils.h"
 #include "data/notes.h"
 #include "data/settings.h"
 #include "platform/credentials.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -32,7 +34,7 @@ bool EntryExists(const std::string& osPath) {
 // on the platform these files come from does. A file that cannot be read is
 // left to the writer to report.
 bool PrepareForAppend(const std::string& osPath) {
-  const int fd = ::open(osPath.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = OpenRegularFile(osPath, O_RDWR);
   if (fd < 0) return false;
   struct stat st;
   bool open = false;
@@ -90,15 +92,11 @@ std::string DefaultSettingsFile() {
 // The whole file, or nothing when there is none (or it cannot be read: then
 // the writer reports it).
 std::optional<std::string> FileBytes(const std::string& osPath) {
-  const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[16 * 1024];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  if (n < 0) return std::nullopt;
-  return bytes;
+  try {
+    return ReadWholeFile(osPath);
+  } catch (const EInOutError&) {
+    return std::nullopt;
+  }
 }
 
 // A conversion replaces the settings and recurring entries that Dayquill may
@@ -163,6 +161,9 @@ std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
   if (!EntryExists(yearPath)) return ConversionCompleteText;
 
   const std::string newBase = newPath + "\\" + calendar;
+  if (const std::optional<std::string> refusal = LongCalendarNameRefusal(OsPath(newPath), calendar)) {
+    throw Exception(*refusal);
+  }
   {
     TYearFile oldYearFile(yearPath);
     AppendNotes(oldYearFile, OsPath(newBase));

@@ -2,12 +2,12 @@
 #include "upgrade/yearfile.h"
 
 #include "platform/errors.h"
+#include "platform/textfile.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,11 +58,7 @@ bool RecordHoldsText(const TNoteRecord& record) {
 }
 
 TYearFile::TYearFile(const std::string& osPath) : path_(osPath) {
-  struct stat st;
-  if (::stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied);
-  do {
-    fd_ = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenRegularFile(osPath, O_RDONLY);
   if (fd_ < 0) RaiseIoError(errno, osPath);
 }
 

@@ -4,6 +4,9 @@
 #include "platform/errors.h"
 #include "platform/textfile.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/specialfiles.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,45 @@ TEST_F(CopyFileToTest, FileHasAttributes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + std::to_string(c.attributes));
     EXPECT_EQ(FileHasAttributes(c.name, c.attributes), c.result);
+  }
+}
+
+// A FIFO or a device where the page or its copy should be (the copy to
+// "current"): refused at once with the copy's own messages, nothing waits for
+// a reader or a writer, and the node stays as it was.
+TEST_F(CopyFileToTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+  WriteBytes(Path("page.html"), "page");
+  MakeFifo(Path("fifo.html"));
+  std::filesystem::create_symlink("/dev/zero", Path("zero.html"));
+  const bool device = MakeDeviceNode(Path("device"));
+  std::filesystem::create_symlink(Path("device"), Path("to-device.html"));
+  struct {
+    const char* what;
+    std::string source, dest, message;
+  } cases[] = {
+      {"source a FIFO", "fifo.html", "out.html", "Cannot open file fifo.html"},
+      {"source a link to /dev/zero", "zero.html", "out.html", "Cannot open file zero.html"},
+      {"target a FIFO", "page.html", "fifo.html", "Cannot create file " + Folder() + "fifo.html"},
+      {"target a link to a device node", "page.html", "to-device.html",
+       "Cannot create file " + Folder() + "to-device.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!device && c.dest == "to-device.html") continue;
+    const TNodeState node = NodeState(Path(c.dest == "out.html" ? c.source : c.dest));
+    const TStepWatch watch(c.what);
+    try {
+      CopyFileTo(c.source, c.dest);
+      ADD_FAILURE() << "no error";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+    EXPECT_EQ(NodeState(Path(c.dest == "out.html" ? c.source : c.dest)), node);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.html")));
+  }
+  if (device) {
+    EXPECT_EQ(NodeState(Path("device")).Mode & S_IFMT, static_cast<mode_t>(S_IFCHR));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "data/state.h"
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,24 @@ TEST_F(SnippetsTest, ErrorsNameTheFile) {
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file nofolder\\dayquill.header");
   }
+}
+
+// A snippet file that is a FIFO, or a link to a device that never ends, is a
+// file that cannot be read: refused at once, before any byte is read.
+TEST_F(SnippetsTest, ASnippetFileThatIsNotRegularCannotBeOpened) {
+  MakeFifo(Path("dayquill.header"));
+  std::filesystem::create_symlink("/dev/zero", Path("dayquill.footer"));
+  const TStepWatch watch("loading the snippets");
+  for (const char* name : {"dayquill.header", "dayquill.footer"}) {
+    try {
+      ReadSnippetFile(name);
+      ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), std::string("Cannot open file ") + name);
+    }
+  }
+  EXPECT_THROW(LoadSnippetFiles(""), EFOpenError);
+  EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
 }
 
 TEST_F(SnippetsTest, FailedHeaderSaveLeavesBothFilesAsTheyWere) {

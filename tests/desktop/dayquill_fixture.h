@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -81,7 +82,10 @@ class DayquillTest : public TempFolderTest {
     box->showPopup();
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
+    // Within the list's width: a long name's item reaches past it.
+    QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+    at.setX(std::min(at.x(), view->viewport()->width() / 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
   }
   static int IndexOf(const std::string& calendar) {
     const std::vector<std::string> items = FormMain->cbSelectCalendar->Items();

@@ -1,6 +1,7 @@
 // The main window: date label, month navigation, the calendar switch, Write,
 // Publish, Help, the relabelling and Exit.
 #include "tests/desktop/dayquill_fixture.h"
+#include "tests/support/specialfiles.h"
 
 #include "data/hooks.h"
 #include "data/notes.h"
@@ -137,6 +138,51 @@ TEST_F(MainWindowTest, ChoosingACalendarFromTheListSwitchesToItAndWritesNoFile) 
   QTest::mouseClick(FormMain->ButtonExit, Qt::LeftButton);
   EXPECT_TRUE(answers.Shown.empty());
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A switch to a calendar one of whose files is a stray FIFO or a link to a
+// device: that step is refused at once with the message of a file that cannot
+// be opened, the other steps run, the window answers, and memory stays bounded.
+TEST_F(MainWindowTest, ASwitchToFilesThatAreNotRegularAnswersAtOnce) {
+  const struct {
+    const char* calendar;
+    std::string file;  // made a FIFO, or a link to target
+    std::string target;
+    int usedSlots;
+  } cases[] = {
+      {"fifo", "calendars/fifo", "", 0},
+      {"zeronotes", "calendars/zeronotes", "/dev/zero", 0},
+      {"zerosettings", "calendars/zerosettings.cfg", "/dev/zero", 2},
+      {"fifosettings", "calendars/fifosettings.cfg", "", 2},
+      {"zerorecurring", "calendars/zerorecurring.rcr", "/dev/zero", 2},
+      {"stray", "Stray.lang", "", 2},
+  };
+  for (const auto& c : cases) {
+    MakeCalendar(c.calendar, 2, c.calendar == std::string("stray") ? "LANGUAGESELECTED=Stray\r\n" : "");
+    std::filesystem::remove(Path(c.file));
+    if (c.target.empty()) {
+      MakeFifo(Path(c.file));
+    } else {
+      std::filesystem::create_symlink(c.target, Path(c.file));
+    }
+  }
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.calendar);
+    answers.Shown.clear();
+    {
+      const TStepWatch watch(c.calendar);
+      ChooseCalendar(IndexOf(c.calendar));
+      EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+    }
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File access denied"});
+    EXPECT_EQ(Caption(), std::string("Quillmont - ") + c.calendar);
+    EXPECT_EQ(CountUsedSlots(), c.usedSlots);
+    EXPECT_EQ(FormMain->GaugeUsage->Progress(), c.usedSlots);
+    const int month = FormMain->Calendar1->Month();
+    QTest::mouseClick(FormMain->ButtonNext, Qt::LeftButton);
+    EXPECT_EQ(FormMain->Calendar1->Month(), month % 12 + 1);
+  }
 }
 
 TEST_F(MainWindowTest, EachKeystrokeOfANameIsOneSwitch) {

@@ -3,8 +3,10 @@
 // could not take whole, and files changed by another program meanwhile. Each
 // case goes through the windows as a user does and compares the files.
 #include "tests/desktop/formcfg_fixture.h"
+#include "tests/support/specialfiles.h"
 
 #include "desktop/formaddnote.h"
+#include "widgets/edits.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 
@@ -42,8 +44,9 @@ class KeptLinesTest : public FormCfgTest {
     FormMain->cbSelectCalendar->AddItem(name);
     ChooseCalendar(IndexOf(name));
   }
-  // A double click on the day of the grid's month, a note typed, OK.
-  void StoreNote(int year, int month, int day, const QString& note) {
+  // A double click on the day of the grid's month, a note typed, OK; a store
+  // that is refused keeps the editor open, and it is then cancelled.
+  void StoreNote(int year, int month, int day, const QString& note, bool stored = true) {
     TCalendar* grid = FormMain->Calendar1;
     grid->SetDate(year, month, day);
     const TMonthGrid& layout = grid->Layout();
@@ -54,7 +57,8 @@ class KeptLinesTest : public FormCfgTest {
         ASSERT_TRUE(FormAddNote->isVisible());
         FormAddNote->sgNotes->SetCells(1, 1, note);
         FormAddNote->ButtonOk->click();
-        ASSERT_FALSE(FormAddNote->isVisible());
+        ASSERT_EQ(FormAddNote->isVisible(), !stored);
+        if (!stored) FormAddNote->ButtonCancel->click();
         return;
       }
     }
@@ -317,6 +321,114 @@ TEST_F(KeptLinesTest, ASettingsFileReadInPartIsKeptByTheConfigurationOk) {
     Cfg->ButtonOk->click();
     EXPECT_EQ(ReadBytes(Path("calendars/" + std::string(c.name) + ".cfg.kept")), c.settings);
     EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  }
+}
+
+// A calendar whose files are links to a device node (a user's link left to
+// /dev/null): the load is refused, and so is every save through the link,
+// which leaves the node and the link as they were. The node is the test's
+// own, or a FIFO where no node can be made.
+TEST_F(KeptLinesTest, ASaveThroughALinkToADeviceIsRefusedAndReplacesNothing) {
+  MakeCalendar("linked", "", "SELECTEDSTARTMONTH=1\r\nSELECTEDSTARTYEAR=2003\r\n");
+  if (!MakeDeviceNode(Path("device"))) MakeFifo(Path("device"));
+  fs::remove(Path("calendars/linked"));
+  fs::create_symlink(Path("device"), Path("calendars/linked"));
+  Switch("linked");
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File access denied"});
+  // The settings file is made a link after it was read.
+  fs::remove(Path("calendars/linked.cfg"));
+  fs::create_symlink(Path("device"), Path("calendars/linked.cfg"));
+  const TNodeState device = NodeState(Path("device"));
+  const TNodeState notesLink = NodeState(Path("calendars/linked"));
+  const TNodeState settingsLink = NodeState(Path("calendars/linked.cfg"));
+
+  answers.Shown.clear();
+  {
+    const TStepWatch watch("storing a note");
+    StoreNote(2003, 4, 5, "mine", false);
+  }
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File access denied"});
+  answers.Shown.clear();
+  OpenWindow();
+  {
+    const TStepWatch watch("the configuration window's OK");
+    Cfg->ButtonOk->click();
+  }
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"File access denied"});
+  EXPECT_EQ(NodeState(Path("device")), device);
+  EXPECT_EQ(NodeState(Path("calendars/linked")), notesLink);
+  EXPECT_EQ(NodeState(Path("calendars/linked.cfg")), settingsLink);
+  EXPECT_TRUE(KeptFiles().empty());
+}
+
+// Calendars with names of 247 to 255 characters made in the configuration
+// window: a name whose settings file could not be named is refused with a
+// plain message before anything is written; every other one can be saved,
+// also when each of its files must first be kept because another program
+// changed it, under kept names that the folder takes.
+TEST_F(KeptLinesTest, CalendarsWithLongNamesAreSavedOrRefusedAtCreation) {
+  const std::string refusal = "That calendar name is too long: its settings file, the name with \".cfg\", would be "
+                              "longer than the 255 bytes a file name can have.";
+  for (std::size_t length = 247; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    const std::string name(length, static_cast<char>('a' + length % 26));
+    const std::string base = "calendars/" + name;
+    answers.Shown.clear();
+    OpenWindow();
+    Cfg->EditNewCalendar->SetText(name);
+    Cfg->ButtonCreate->click();
+    Cfg->ButtonCancel->click();
+    if (length + 4 > 255) {
+      EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{refusal});
+      EXPECT_FALSE(fs::exists(Path(base)));
+      const std::vector<std::string> listed = FormMain->cbSelectCalendar->Items();
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), name), listed.end());
+      continue;
+    }
+    ASSERT_TRUE(answers.Shown.empty());
+    ChooseCalendar(IndexOf(name));
+    ASSERT_EQ(Caption(), "Quillmont - " + name);
+
+    // Another program writes to the notes file after the switch read it.
+    const std::string notes = NotesLine("7", "7", "1999", "converted");
+    WriteBytes(Path(base), notes);
+    {
+      const TStepWatch watch("storing a note", std::chrono::seconds(5));
+      StoreNote(2003, 4, 5, "mine");
+    }
+    EXPECT_EQ(Notes(name).substr(0, NotesLine("4", "5", "2003", "mine").size()), NotesLine("4", "5", "2003", "mine"));
+
+    // And to the settings and recurring entries files while the window is open.
+    OpenWindow();
+    const std::string settings = ReadBytes(Path(base + ".cfg")) + "AUTHOR=Other\r\n";
+    const std::string recurring = "\"1\",\"1\",\"New year\"\r\n";
+    WriteBytes(Path(base + ".cfg"), settings);
+    WriteBytes(Path(base + ".rcr"), recurring);
+    {
+      const TStepWatch watch("the configuration window's OK", std::chrono::seconds(5));
+      Cfg->ButtonOk->click();
+    }
+    EXPECT_FALSE(Cfg->isVisible());
+    EXPECT_TRUE(answers.Texts(TDialogKind::Error).empty());
+    EXPECT_EQ(ReadBytes(Path(base + ".rcr")), "");
+
+    // Three kept copies, each named in a box, each holding what the other program wrote.
+    std::vector<std::string> kept;
+    for (const std::string& file : KeptFiles()) {
+      if (file.starts_with(name.substr(0, 200))) kept.push_back(file);
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    const std::vector<std::string> told = answers.Texts(TDialogKind::Plain);
+    for (const std::string& file : kept) {
+      EXPECT_LE(file.size(), 255u) << file;
+      const std::string bytes = ReadBytes(Path("calendars/" + file));
+      EXPECT_TRUE(bytes == notes || bytes == settings || bytes == recurring) << file;
+      EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                              [&](const std::string& text) { return text.find(file) != std::string::npos; }),
+                1)
+          << file;
+    }
+    ChooseCalendar(IndexOf("default calendar"));
   }
 }
 

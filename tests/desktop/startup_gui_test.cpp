@@ -1,6 +1,7 @@
 // Dayquill's start-up: the calendars folder, the default calendar's files, the
 // calendar list, and what a failed step leaves.
 #include "tests/desktop/dayquill_fixture.h"
+#include "tests/support/specialfiles.h"
 
 #include "data/notes.h"
 #include "desktop/formaddnote.h"
@@ -250,6 +251,65 @@ TEST_F(StartupTest, TheOtherWindowsOpenFromTheMainWindowAndDisableIt) {
   for (QWidget* window : std::initializer_list<QWidget*>{FormAddNote, FormPurge, FormAbout}) {
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->transientParent(), FormMain->windowHandle());
+  }
+}
+
+// A stray FIFO or a link to a device among the files that start-up reads:
+// each is refused at once with the message of a file that cannot be opened,
+// every other step of start-up runs, the window answers, and memory stays
+// bounded (a link to /dev/zero was read for ever before).
+TEST_F(StartupTest, FilesThatAreNotRegularAreRefusedAtOnceAndTheWindowAnswers) {
+  const std::string english = ReadBytes(Path("English.lang"));
+  const struct {
+    const char* name;
+    std::string file;  // made a FIFO, or a link to target
+    std::string target;
+    std::string error;
+    int usedSlots;
+  } cases[] = {
+      {"notes file a FIFO", "calendars/default calendar", "", "File access denied", 0},
+      {"notes file a link to /dev/zero", "calendars/default calendar", "/dev/zero", "File access denied", 0},
+      {"settings file a FIFO", "calendars/default calendar.cfg", "", "File access denied", 2},
+      {"settings file a link to /dev/zero", "calendars/default calendar.cfg", "/dev/zero", "File access denied", 2},
+      {"language file a FIFO", "English.lang", "", "File access denied", 2},
+      {"header snippet a FIFO", "dayquill.header", "", "Cannot open file dayquill.header", 2},
+      {"footer snippet a link to /dev/zero", "dayquill.footer", "/dev/zero", "Cannot open file dayquill.footer", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyWindows();
+    ResetDataState();
+    ResetPagesState();
+    answers.Shown.clear();
+    for (const char* name : {"calendars", "English.lang", "dayquill.header", "dayquill.footer"}) {
+      std::filesystem::remove_all(Path(name));
+    }
+    WriteBytes(Path("English.lang"), english);
+    WriteBytes(Path("calendars/default calendar"), NoteLine(3, 5, 2002) + NoteLine(3, 6, 2002));
+    WriteBytes(Path("calendars/default calendar.cfg"), "STARTWEEK=1\r\n");
+    WriteBytes(Path("calendars/default calendar.rcr"), "");
+    std::filesystem::remove(Path(c.file));
+    if (c.target.empty()) {
+      MakeFifo(Path(c.file));
+    } else {
+      std::filesystem::create_symlink(c.target, Path(c.file));
+    }
+    const TNodeState node = NodeState(Path(c.file));
+    {
+      const TStepWatch watch(c.name);
+      Start();
+      EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+    }
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{c.error});
+    EXPECT_EQ(CountUsedSlots(), c.usedSlots);
+    EXPECT_EQ(FormMain->GaugeUsage->Progress(), c.usedSlots);
+    EXPECT_EQ(FormMain->cbSelectCalendar->Text(), "default calendar");
+    EXPECT_EQ(NodeState(Path(c.file)), node);  // start-up replaces nothing
+    // The window answers: the next month is shown at a click.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMain));
+    const int month = FormMain->Calendar1->Month();
+    QTest::mouseClick(FormMain->ButtonNext, Qt::LeftButton);
+    EXPECT_EQ(FormMain->Calendar1->Month(), month % 12 + 1);
   }
 }
 

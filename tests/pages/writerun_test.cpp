@@ -10,6 +10,7 @@
 #include "pages/state.h"
 #include "platform/errors.h"
 #include "tests/pages/pagetest.h"
+#include "tests/support/specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,17 @@ class WriteRunTest : public PageTest {
     EXPECT_FALSE(WritingYearPage);
     EXPECT_EQ(PageFile, nullptr);
     EXPECT_EQ(gridCalls, 1);
+  }
+
+  // A run that fails with message; "{out}" in it stands for the output folder.
+  void ExpectRunFails(std::string message) {
+    try {
+      WriteRun();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, Path("out/"));
+      EXPECT_EQ(e.Message(), message);
+    }
   }
 
   int gridCalls = 0;
@@ -158,14 +170,7 @@ TEST_F(WriteRunTest, FailuresEndTheRunAndRestoreItsState) {
     SetUp();
     Settings.STARTWEEK = 1;
     c.setUp();
-    try {
-      WriteRun();
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-      std::string message = c.message;
-      if (const auto at = message.find("{out}"); at != std::string::npos) message.replace(at, 5, Path("out/"));
-      EXPECT_EQ(e.Message(), message);
-    }
+    ExpectRunFails(c.message);
     ExpectStateRestored();
     EXPECT_EQ(Written(), c.written);
     if (c.written == std::set<std::string>{"January.html"}) {
@@ -177,6 +182,83 @@ TEST_F(WriteRunTest, FailuresEndTheRunAndRestoreItsState) {
         EXPECT_NE(page.find("<TITLE>Calendar - January</TITLE>"), std::string::npos);
       }
     }
+  }
+}
+
+// A page, the current page's copy or an external header or footer file that
+// is a stray FIFO or a link to a device: the run stops at once with the
+// message of a file that cannot be opened or created, nothing waits, and the
+// node stays as it was.
+TEST_F(WriteRunTest, PagesAndFilesThatAreNotRegularEndTheRunAtOnce) {
+  struct {
+    const char* name;
+    std::function<std::string()> setUp;  // the special file
+    std::string message;
+    std::set<std::string> written;
+  } cases[] = {
+      {"a month page a FIFO",
+       [this] {
+         MakeFifo(Path("out/January.html"));
+         return Path("out/January.html");
+       },
+       "File access denied", {"January.html"}},
+      {"the current page a FIFO",
+       [this] {
+         MakeFifo(Path("out/current.html"));
+         return Path("out/current.html");
+       },
+       "Cannot create file {out}current.html", {"January.html", "February.html", "March.html", "current.html"}},
+      {"the year page a link to a device node",
+       [this] {
+         if (!MakeDeviceNode(Path("device"))) MakeFifo(Path("device"));
+         fs::create_symlink(Path("device"), Path("out/calendar.html"));
+         return Path("device");
+       },
+       "File access denied",
+       [] {
+         std::set<std::string> names = {"calendar.html", "current.html"};
+         for (const char* month : {"January", "February", "March", "April", "May", "June", "July", "August",
+                                   "September", "October", "November", "December"}) {
+           names.insert(std::string(month) + ".html");
+         }
+         return names;
+       }()},
+      {"the external header file a FIFO",
+       [this] {
+         MakeFifo(Path("head.html"));
+         WriteBytes(Path("foot.html"), "");
+         Settings.HTMLOPTION = 1;
+         Settings.HEADERFILE = "head.html";
+         Settings.FOOTERFILE = "foot.html";
+         return Path("head.html");
+       },
+       "File access denied", {"January.html"}},
+      {"the external footer file a link to /dev/zero",
+       [this] {
+         WriteBytes(Path("head.html"), "");
+         fs::create_symlink("/dev/zero", Path("foot.html"));
+         Settings.HTMLOPTION = 1;
+         Settings.HEADERFILE = "head.html";
+         Settings.FOOTERFILE = "foot.html";
+         return Path("foot.html");
+       },
+       "File access denied", {"January.html"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::create_directories(Path("out"));
+    const std::string special = c.setUp();
+    const TNodeState node = NodeState(special);
+    {
+      const TStepWatch watch(c.name);
+      ExpectRunFails(c.message);
+      EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+    }
+    ExpectStateRestored();
+    EXPECT_EQ(Written(), c.written);
+    EXPECT_EQ(NodeState(special), node);
   }
 }
 

@@ -4,13 +4,19 @@
 #include "platform/errors.h"
 #include "tests/support/filelimit.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/specialfiles.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -422,6 +428,156 @@ TEST_F(TextFileTest, SafeRewriteOfAFileWithTheLongestName) {
   WriteWholeFile(Path(name), "new\r\n");
   EXPECT_EQ(ReadBytes(Path(name)), "new\r\n");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
+// A stray FIFO, a device, a folder or a socket where a text file should be,
+// also at the end of a link: refused at once with the message of a file that
+// cannot be opened, before any byte is read, so nothing waits for a writer
+// and nothing reads /dev/zero for ever.
+TEST_F(TextFileTest, OnlyRegularFilesAreReadAndNothingWaitsOrGrows) {
+  MakeFifo(Path("fifo"));
+  std::filesystem::create_directory(Path("folder"));
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* name;
+    std::string target;  // what the name stands for; a link to it unless it is the name itself
+  } cases[] = {
+      {"fifo", ""}, {"to-fifo", "fifo"}, {"to-zero", "/dev/zero"}, {"to-random", "/dev/urandom"},
+      {"to-null", "/dev/null"}, {"folder", ""}, {"socket", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.target.empty()) std::filesystem::create_symlink(c.target, Path(c.name));
+    const TStepWatch watch(c.name);
+    EXPECT_EQ(IoMessage([&] { TTextReader reader(Path(c.name)); }), "File access denied");
+    EXPECT_EQ(IoMessage([&] { (void)ReadWholeFile(Path(c.name)); }), "File access denied");
+    struct stat st;
+    errno = 0;
+    EXPECT_EQ(OpenRegularFile(Path(c.name), O_RDONLY, st), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+  }
+  ::close(sock);
+
+  // A FIFO that a writer holds open is refused all the same, and a regular
+  // file is read as before, its descriptor blocking again.
+  const int writer = ::open(Path("fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(IoMessage([&] { TTextReader reader(Path("fifo")); }), "File access denied");
+  ::close(writer);
+  WriteBytes(Path("plain.txt"), "a\r\nb");
+  EXPECT_EQ(ReadAll("plain.txt"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ReadWholeFile(Path("plain.txt")), "a\r\nb");
+  const int fd = OpenRegularFile(Path("plain.txt"), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
+}
+
+// Every way of writing refuses a FIFO or a device node, also at the end of a
+// link: nothing waits for a reader, the node stays as it was, a link stays a
+// link to it, and no temporary file is left behind. The device node is one
+// of the test's own: these tests never write towards the system's /dev/null.
+TEST_F(TextFileTest, WritersRefuseFilesThatAreNotRegularAndReplaceNothing) {
+  MakeFifo(Path("fifo"));
+  const bool device = MakeDeviceNode(Path("device"));
+  std::filesystem::create_symlink("fifo", Path("to-fifo"));
+  std::filesystem::create_symlink(Path("device"), Path("to-device"));
+  std::vector<std::string> names = {"fifo", "to-fifo"};
+  if (device) names.insert(names.end(), {"device", "to-device"});
+  const std::vector<std::string> entries = FolderEntries();
+  using M = TTextWriter::TMode;
+  for (const M mode : {M::Rewrite, M::Append, M::SafeRewrite}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name + (mode == M::Rewrite ? ", rewrite" : mode == M::Append ? ", append" : ", safe rewrite"));
+      const TNodeState node = NodeState(Path(name));
+      const TNodeState target = NodeState(LinkTarget(Path(name)));
+      const TStepWatch watch(name);
+      EXPECT_EQ(IoMessage([&] {
+                  TTextWriter writer(Path(name), mode);
+                  writer.WriteLine("stored");
+                  writer.Close();
+                }),
+                "File access denied");
+      EXPECT_EQ(NodeState(Path(name)), node);
+      EXPECT_EQ(NodeState(LinkTarget(Path(name))), target);
+      EXPECT_EQ(FolderEntries(), entries);
+    }
+  }
+  if (!device) GTEST_SKIP() << "no device node can be made here; the FIFO cases ran";
+}
+
+// Kept copies of files with names up to the longest the folder takes: where
+// "<name>.kept" would be too long, the name is cut and marked with a digest
+// of the whole name, keeps its extension and still ends in ".kept", so no
+// calendar can have it; two long names that start alike keep apart.
+TEST_F(TextFileTest, KeptCopiesOfFilesWithLongNamesCanBeNamed) {
+  const std::size_t limit = FileNameLimit(Folder());
+  ASSERT_EQ(limit, 255u);
+  for (std::size_t length = 240; length <= limit; ++length) {
+    for (const std::string extension : {"", ".cfg", ".rcr"}) {
+      if (length + extension.size() > limit) continue;
+      const std::string name = std::string(length, 'n') + extension;
+      SCOPED_TRACE(std::to_string(length) + extension);
+      WriteBytes(Path(name), "first\r\n");
+      const std::string first = KeepFile(Path(name));
+      WriteWholeFile(Path(name), "second\r\n");
+      const std::string second = KeepFile(Path(name));
+      const std::string free = FreeKeptName(Path(name));
+      for (const std::string& kept : {first, second, free}) {
+        ASSERT_EQ(kept.rfind(Folder(), 0), 0u) << kept;
+        const std::string leaf = kept.substr(Folder().size());
+        EXPECT_LE(leaf.size(), limit) << leaf;
+        EXPECT_NE(leaf.find(extension + ".kept"), std::string::npos) << leaf;
+        EXPECT_EQ(leaf.substr(0, 200), name.substr(0, 200));
+      }
+      EXPECT_EQ(ReadBytes(first), "first\r\n");
+      EXPECT_EQ(ReadBytes(second), "second\r\n");
+      EXPECT_NE(first, second);
+      EXPECT_FALSE(std::filesystem::exists(free));
+      if (name.size() + 5 <= limit) {
+        EXPECT_EQ(first, Path(name + ".kept"));
+      }
+      std::filesystem::remove(first);
+      std::filesystem::remove(second);
+      std::filesystem::remove(Path(name));
+    }
+  }
+  // Alike in their first 250 bytes.
+  const std::string a = std::string(250, 'n') + "a", b = std::string(250, 'n') + "b";
+  WriteBytes(Path(a), "a\r\n");
+  WriteBytes(Path(b), "b\r\n");
+  const std::string keptA = KeepFile(Path(a)), keptB = KeepFile(Path(b));
+  EXPECT_NE(keptA, keptB);
+  EXPECT_EQ(ReadBytes(keptA), "a\r\n");
+  EXPECT_EQ(ReadBytes(keptB), "b\r\n");
+}
+
+// The search for a free kept name stops at the first name it cannot look at,
+// with that error's message, instead of trying names for ever.
+TEST_F(TextFileTest, TheSearchForAFreeKeptNameEndsOnAnyError) {
+  WriteBytes(Path("file"), "x\r\n");
+  std::filesystem::create_symlink("loop", Path("loop"));
+  const struct {
+    const char* name;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"below a file", Path("file/notes"), "Invalid filename"},
+      {"below a link that loops", Path("loop/notes"), "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStepWatch watch(c.name, std::chrono::seconds(5));
+    EXPECT_EQ(IoMessage([&] { (void)FreeKeptName(c.path); }), c.message);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/credentials.h"
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/specialfiles.h"
 #include "tests/upgrade/year_bytes.h"
 
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,102 @@ TEST_F(ConvertTest, ANewCalendarKeepsNothing) {
   for (const auto& entry : fs::directory_iterator(Path("new"))) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"work", "work.cfg", "work.rcr"}));
+}
+
+// A year file or a calendar file that is no regular file (a stray FIFO, a
+// link to a device): the conversion stops at once with the message of a file
+// that cannot be opened, nothing waits, and the node stays as it was.
+TEST_F(ConvertTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+  const bool device = MakeDeviceNode(Path("device"));
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string node;                   // the special file, to be left as it was
+    std::vector<std::string> newFiles;  // what the new folder holds afterwards
+  } cases[] = {
+      {"year file a FIFO", [&] { MakeFifo(Path("old/work/dayquill.2001")); }, Path("old/work/dayquill.2001"), {}},
+      {"year file a link to /dev/zero",
+       [&] { fs::create_symlink("/dev/zero", Path("old/work/dayquill.2001")); }, Path("old/work/dayquill.2001"), {}},
+      {"notes file a FIFO",
+       [&] {
+         PutYear(2001, EveryKind(2001).Bytes);
+         MakeFifo(Path("new/work"));
+       },
+       Path("new/work"), {"work"}},
+      {"settings file a link to a device node",
+       [&] {
+         PutYear(2001, EveryKind(2001).Bytes);
+         fs::create_symlink(Path("device"), Path("new/work.cfg"));
+       },
+       Path("new/work.cfg"), {"work", "work.cfg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!device && std::string(c.name).find("device") != std::string::npos) continue;
+    fs::remove_all(Path("old/work"));
+    fs::remove_all(Path("new"));
+    fs::create_directories(Path("old/work"));
+    fs::create_directories(Path("new"));
+    c.make();
+    const TNodeState node = NodeState(c.node);
+    const TStepWatch watch(c.name);
+    EXPECT_EQ(ConvertError(2001), "File access denied");
+    EXPECT_LT(watch.PeakGrowth(), TStepWatch::MemoryLimit);
+    EXPECT_EQ(NodeState(c.node), node);
+    EXPECT_EQ(Entries(Path("new")), c.newFiles);
+  }
+  if (!device) GTEST_SKIP() << "no device node can be made here; the other cases ran";
+}
+
+// Calendar names of 247 to 255 characters: a conversion that replaces the
+// calendar's settings and recurring entries keeps them under names the folder
+// takes, without searching for ever; a name whose settings file could not be
+// named at all is refused before anything is written.
+TEST_F(ConvertTest, LongCalendarNamesConvertOrAreRefusedBeforeAnythingIsWritten) {
+  const std::string refusal = "That calendar name is too long: its settings file, the name with \".cfg\", would be "
+                              "longer than the 255 bytes a file name can have.";
+  for (std::size_t length = 247; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    const std::string calendar(length, 'c');
+    fs::remove_all(Path("new"));
+    fs::create_directories(Path("new"));
+    WriteBytes(Path("old/" + calendar + "/dayquill.2001"), EveryKind(2001).Bytes);
+    if (length + 4 <= 255) {
+      WriteBytes(Path("new/" + calendar + ".cfg"), "TITLE=Mine\r\nFTPPASSWORD=secret\r\n");
+      WriteBytes(Path("new/" + calendar + ".rcr"), "\"1\",\"1\",\"New year\"\r\n");
+    }
+    const std::vector<std::string> before = Entries(Path("new"));
+    std::string message;
+    {
+      const TStepWatch watch("conversion", std::chrono::seconds(5));
+      try {
+        message = ConvertYear(Path("old"), Path("new"), calendar, 2001);
+      } catch (const Exception& e) {
+        message = e.what();
+      }
+    }
+    if (length + 4 > 255) {
+      EXPECT_EQ(message, refusal);
+      EXPECT_EQ(Entries(Path("new")), before);
+      continue;
+    }
+    ASSERT_TRUE(message.starts_with("Conversion complete")) << message;
+    EXPECT_EQ(ReadBytes(Path("new/" + calendar)), EveryKind(2001).Lines);
+    EXPECT_EQ(ReadBytes(Path("new/" + calendar + ".cfg")), ExpectedSettings(ProgramDir));
+    std::vector<std::string> kept;
+    for (const std::string& name : Entries(Path("new"))) {
+      if (name.find(".kept") == std::string::npos) continue;
+      kept.push_back(name);
+      EXPECT_LE(name.size(), 255u);
+      EXPECT_NE(message.find(Path("new/" + name)), std::string::npos) << "the box names " << name;
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    for (const std::string& name : kept) {
+      const std::string bytes = ReadBytes(Path("new/" + name));
+      EXPECT_TRUE(bytes == "TITLE=Mine\r\nFTPPASSWORD=\r\n" || bytes == "\"1\",\"1\",\"New year\"\r\n") << name;
+      EXPECT_TRUE(name.find(".cfg.kept") != std::string::npos || name.find(".rcr.kept") != std::string::npos) << name;
+    }
+  }
 }
 
 }  // namespace
