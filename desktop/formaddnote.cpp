@@ -158,8 +158,10 @@ void TFormAddNote::ButtonOkClick() {
   }
   CurrentNote.DateURL = FromEditor(EditDateURL->text());
   CurrentNote.DateImage = FromEditor(EditDateImage->text());
-  // A failed write keeps the editor open, so OK can try again.
-  if (!RunHandler([&] { SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year); })) return;
+  // A failed write keeps the editor open, so OK can try again; so does a
+  // full table, so that what was typed can be copied before Cancel and a purge.
+  bool stored = false;
+  if (!RunHandler([&] { stored = SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year); }) || !stored) return;
   EditDateURL->clear();
   ReturnToMainWindow(this, mainWindow_);
 }
