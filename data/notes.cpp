@@ -239,7 +239,7 @@ void FindDateRecord(int32_t month, int32_t day, int32_t year) {
   }
 }
 
-void SaveNotes(int32_t month, int32_t day, int32_t year) {
+bool SaveNotes(int32_t month, int32_t day, int32_t year) {
   TNoteRecord* target = nullptr;
   for (TNoteRecord& slot : NoteTable) {
     if (HoldsDate(slot, month, day, year) || slot.Month == 0) {
@@ -247,12 +247,14 @@ void SaveNotes(int32_t month, int32_t day, int32_t year) {
       break;
     }
   }
-  if (target != nullptr) {
-    *target = CurrentNote;
-  } else {
+  // Nothing stored, nothing to write: the file keeps what it holds.
+  if (target == nullptr) {
     ShowMessage(TableFullMessage);
+    return false;
   }
+  *target = CurrentNote;
   WriteNotesFile();
+  return true;
 }
 
 void PurgeNotes() {

@@ -46,8 +46,9 @@ void LoadNotes();
 // CurrentNote := the first slot holding that date, or an empty record.
 void FindDateRecord(int32_t month, int32_t day, int32_t year);
 // Stores CurrentNote in the first slot that holds the date or is free, then
-// rewrites the whole notes file (all 1000 lines).
-void SaveNotes(int32_t month, int32_t day, int32_t year);
+// rewrites the whole notes file (all 1000 lines). False when no slot
+// qualifies: the message is shown, and the table and the file stay as they were.
+bool SaveNotes(int32_t month, int32_t day, int32_t year);
 // Empties every slot dated before the purge date of Settings, in memory only.
 void PurgeNotes();
 // The number of slots whose Year is not 0.

@@ -3,6 +3,7 @@
 
 #include "data/notes.h"
 #include "desktop/modalwindow.h"
+#include "pages/publish.h"
 #include "widgets/dialogs.h"
 #include "widgets/latin1.h"
 #include "widgets/stringgrid.h"
@@ -130,6 +131,7 @@ void TFormAddNote::closeEvent(QCloseEvent* event) { event->ignore(); }
 void TFormAddNote::Open(const std::string& dateLabel) {
   setWindowTitle(ToQt("Adding note for " + dateLabel));
   ShowOverMainWindow(this, mainWindow_, nullptr);  // centred on the screen
+  EnableCommands();
   sgNotes->setFocus();
   EditDateURL->clear();
   for (int k = 1; k <= NotesPerDate; ++k) {
@@ -138,6 +140,10 @@ void TFormAddNote::Open(const std::string& dateLabel) {
   }
   EditDateURL->setText(ToQt(CurrentNote.DateURL));
   EditDateImage->setText(ToQt(CurrentNote.DateImage));
+}
+
+void TFormAddNote::EnableCommands() {
+  if (ControlsBuilt()) ButtonOk->setEnabled(!PublishRunning());
 }
 
 void TFormAddNote::ButtonOkClick() {
@@ -158,8 +164,10 @@ void TFormAddNote::ButtonOkClick() {
   }
   CurrentNote.DateURL = FromEditor(EditDateURL->text());
   CurrentNote.DateImage = FromEditor(EditDateImage->text());
-  // A failed write keeps the editor open, so OK can try again.
-  if (!RunHandler([&] { SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year); })) return;
+  // A failed write keeps the editor open, so OK can try again; so does a
+  // full table, so that what was typed can be copied before Cancel and a purge.
+  bool stored = false;
+  if (!RunHandler([&] { stored = SaveNotes(CurrentNote.Month, CurrentNote.Day, CurrentNote.Year); }) || !stored) return;
   EditDateURL->clear();
   ReturnToMainWindow(this, mainWindow_);
 }

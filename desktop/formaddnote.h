@@ -25,6 +25,8 @@ class TFormAddNote : public TDeferredWindow {
   // date's entry: the main window disabled, the caption "Adding note for "
   // and dateLabel, the editor shown and filled from CurrentNote.
   void Open(const std::string& dateLabel);
+  // OK is disabled while publishing runs, and enabled again when it ends.
+  void EnableCommands();
 
   void FormCreate();
   void ResizeForm();

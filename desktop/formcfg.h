@@ -45,6 +45,10 @@ class TFormCfg : public TDeferredWindow {
   // and the later steps still run.
   void Open();
 
+  // OK, Create and Delete are disabled while publishing runs, and enabled
+  // again when it ends.
+  void EnableCommands();
+
   // The calendar selector's text when the window was opened.
   std::string SavedCalendarName;
 

@@ -9,6 +9,7 @@
 #include "data/state.h"
 #include "desktop/formmain.h"
 #include "desktop/names.h"
+#include "pages/publish.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -21,6 +22,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 #include <cerrno>
 #include <filesystem>
@@ -114,6 +116,12 @@ void TFormCfg::ButtonDeleteCalendarClick() {
     }
     for (const char* suffix : {"", ".cfg", ".rcr"}) EraseIfPresent(folder + name + suffix);
   });
+}
+
+void TFormCfg::EnableCommands() {
+  if (!ControlsBuilt()) return;
+  const bool idle = !PublishRunning();
+  for (QPushButton* button : {ButtonOk, ButtonCreate, ButtonDeleteCalendar}) button->setEnabled(idle);
 }
 
 std::array<QLabel*, 6> TFormCfg::PlainDatePanels() const {

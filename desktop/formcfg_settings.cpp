@@ -118,7 +118,8 @@ void TFormCfg::Open() {
   SavedCalendarName = name;
   // While the window shows one calendar's settings, no other calendar can be
   // switched to: OK would store them into that one.
-  if (FormMain) FormMain->cbSelectCalendar->setEnabled(false);
+  if (FormMain) FormMain->EnableCalendarSelector();
+  EnableCommands();
   RunHandler([this] { FillControls(); });
 }
 
@@ -370,7 +371,7 @@ void TFormCfg::CloseWindow() {
   if (!FormMain) return;
   // A text the program puts into the selector runs no calendar switch.
   FormMain->cbSelectCalendar->SetText(SavedCalendarName);
-  FormMain->cbSelectCalendar->setEnabled(true);
+  FormMain->EnableCalendarSelector();
   FormMain->raise();
   FormMain->activateWindow();
 }

@@ -176,7 +176,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   LongTimeHook = [](const TDateTime& t) {
     return FromQt(QLocale::system().toString(QTime(t.Hour, t.Minute, t.Second), LongTimeFormat()));
   };
-  ExitButtonHook = [this](bool enabled) { ButtonExit->setEnabled(enabled); };
+  PublishingHook = [this] { EnableCommands(); };
   // While the FTP client waits the window keeps redrawing and other commands may run.
   FtpPumpHook = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
   // So they do while the credential store is asked, a prompt of the service
@@ -199,7 +199,7 @@ TFormMain::~TFormMain() {
   GridToTodayHook = nullptr;
   ShortDateHook = nullptr;
   LongTimeHook = nullptr;
-  ExitButtonHook = nullptr;
+  PublishingHook = nullptr;
   FtpPumpHook = nullptr;
   CredentialPumpHook = nullptr;
   if (FormMain == this) FormMain = nullptr;
@@ -218,6 +218,21 @@ QPushButton* TFormMain::Button(TMainButton button) const {
     case TMainButton::Exit: return ButtonExit;
   }
   return nullptr;
+}
+
+void TFormMain::EnableCommands() {
+  const bool idle = !PublishRunning();
+  for (QPushButton* button : {ButtonWrite, ButtonPublish, ButtonExit}) button->setEnabled(idle);
+  EnableCalendarSelector();
+  // As they are: a window not used yet makes its controls when it opens.
+  if (TFormCfg* cfg = FormCfg.Window()) cfg->EnableCommands();
+  if (TFormAddNote* editor = FormAddNote.Window()) editor->EnableCommands();
+  if (FormPurge) FormPurge->EnableCommands();
+}
+
+void TFormMain::EnableCalendarSelector() {
+  const TFormCfg* cfg = FormCfg.Window();
+  cbSelectCalendar->setEnabled(!PublishRunning() && !(cfg && cfg->isVisible()));
 }
 
 void TFormMain::ShowButtonText(TMainButton button) {

@@ -49,6 +49,13 @@ class TFormMain : public QWidget {
   void UpdateDateLabel();
   // The button that a language file relabels.
   QPushButton* Button(TMainButton button) const;
+  // While publishing runs, Exit and the commands that would change a page
+  // being uploaded or the calendar in use are disabled, here and in the other
+  // windows; afterwards they are enabled again.
+  void EnableCommands();
+  // The selector takes input unless publishing runs or the configuration
+  // window, which shows one calendar's settings, is shown.
+  void EnableCalendarSelector();
 
   void FormCreate();
   void ButtonAboutClick();

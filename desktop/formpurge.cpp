@@ -4,6 +4,7 @@
 #include "data/notes.h"
 #include "data/state.h"
 #include "desktop/modalwindow.h"
+#include "pages/publish.h"
 #include "platform/numbers.h"
 #include "widgets/gauge.h"
 #include "widgets/latin1.h"
@@ -59,8 +60,11 @@ void TFormPurge::Open() {
   GaugeUsage->SetProgress(CountUsedSlots());
   LabelPurgeDate->setText(ToQt(IntToStr(Settings.PURGEDAY) + "/" + IntToStr(Settings.PURGEMONTH) + "/" +
                                IntToStr(Settings.PURGEYEAR)));
+  EnableCommands();
   ShowOverMainWindow(this, mainWindow_, mainWindow_);
 }
+
+void TFormPurge::EnableCommands() { Button1->setEnabled(!PublishRunning()); }
 
 // The change stays in memory until the next note is stored; gauge and date
 // label keep what the opening showed.

@@ -18,6 +18,9 @@ class TFormPurge : public QWidget {
   // Shows the window over the main window, with the used slots of NoteTable
   // and the purge date of Settings, and disables the main window.
   void Open();
+  // "Purge old entries" is disabled while publishing runs, and enabled again
+  // when it ends.
+  void EnableCommands();
 
   void FormCreate();
   void Button1Click();

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-std::function<void(bool enabled)> ExitButtonHook;
+std::function<void()> PublishingHook;
 
 namespace {
 
-// True while a publish runs; the pump lets the Publish button be pressed again.
+// True while a publish runs: a second call meanwhile does nothing.
 bool Publishing = false;
 
-// Exit stays disabled from the start of publishing to its end, on every way out.
+// Publishing runs from here to its end, on every way out.
 class TPublishing {
  public:
   TPublishing() {
     Publishing = true;
-    if (ExitButtonHook) ExitButtonHook(false);
+    if (PublishingHook) PublishingHook();
   }
   ~TPublishing() {
     Publishing = false;
-    if (ExitButtonHook) ExitButtonHook(true);
+    if (PublishingHook) PublishingHook();
   }
   TPublishing(const TPublishing&) = delete;
   TPublishing& operator=(const TPublishing&) = delete;
@@ -64,6 +64,8 @@ std::string FailureText(const std::string& host, const std::string& step, const 
 }
 
 }  // namespace
+
+bool PublishRunning() { return Publishing; }
 
 void PublishRun(TFtpClient& FtpClient1) {
   if (Publishing) return;

@@ -5,11 +5,15 @@
 
 class TFtpClient;
 
-// Enables (true) or disables (false) the main window's Exit button.
-extern std::function<void(bool enabled)> ExitButtonHook;
+// Told when publishing starts and when it ends, on every way out; the windows
+// then disable, or enable again, Exit and every command that would change a
+// page being uploaded or the calendar in use.
+extern std::function<void()> PublishingHook;
+// True from the start of publishing to its end.
+bool PublishRunning();
 
-// The body of the main window's Publish button; it needs no window. Exit is
-// disabled until it ends, on every way out. Its messages go through
+// The body of the main window's Publish button; it needs no window. The
+// hook is told at its start and at its end. Its messages go through
 // ShowMessage: "FTP settings are not complete", "Calendar files sent to "
 // and the host, or one box naming the first step that failed. A failure of
 // the write run propagates to the caller before any connection is made.

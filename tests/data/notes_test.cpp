@@ -278,19 +278,19 @@ TEST_F(NotesTest, StoreIntoAFullTable) {
   ASSERT_EQ(::stat(NotesPath().c_str(), &st), 0);
   const ino_t oldInode = st.st_ino;
 
-  // Without the date: told, nothing stored, the file written again as it was.
+  // Without the date: told, nothing stored, the file not written at all.
   CurrentNote = Note(6, 6, 2006, "no room");
-  SaveNotes(6, 6, 2006);
+  EXPECT_FALSE(SaveNotes(6, 6, 2006));
   EXPECT_EQ(Messages, std::vector<std::string>{TableFull});
   EXPECT_EQ(NoteTable, full);
   EXPECT_EQ(NotesBytes(), before);
   ASSERT_EQ(::stat(NotesPath().c_str(), &st), 0);
-  EXPECT_NE(st.st_ino, oldInode);
+  EXPECT_EQ(st.st_ino, oldInode);
 
   // With the date in slot 500: stored there without a message.
   Messages.clear();
   CurrentNote = Note(NoteTable[499].Month, 1, NoteTable[499].Year, "fits");
-  SaveNotes(CurrentNote.Month, 1, CurrentNote.Year);
+  EXPECT_TRUE(SaveNotes(CurrentNote.Month, 1, CurrentNote.Year));
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(NoteTable[499].Notes[0].str(), "fits");
   const auto lines = Lines(NotesBytes());

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -304,17 +305,44 @@ TEST_F(NoteEditorTest, AFailedWriteKeepsTheEditorOpenAndOkTriesAgain) {
   EXPECT_EQ(NotesFileLines()[0], NoteLine(NoteTable[0]));
 }
 
-TEST_F(NoteEditorTest, AFullTableRefusesTheEntryAndTheEditorCloses) {
+// The typed entry has nowhere to go: the editor keeps it, so it can be copied
+// before Cancel and a purge, and the notes file is not touched.
+TEST_F(NoteEditorTest, AFullTableKeepsTheEditorOpenWithWhatWasTyped) {
   for (int n = 0; n < NoteTableSize; ++n) NoteTable[n] = FullEntry({1, 1, 1900 + n});
+  CurrentNote = NoteTable[0];
+  SaveNotes(1, 1, 1900);
   const TNoteTable before = NoteTable;
+  const std::string fileBefore = NotesFileBytes();
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("calendars/default calendar").c_str(), &st), 0);
+  const ino_t inodeBefore = st.st_ino;
+
   OpenOn(March5);
   editor->sgNotes->SetCells(1, 1, "no room");
-  editor->ButtonOk->click();
+  editor->sgNotes->SetCells(2, 1, "http://links.example/room.html");
+  editor->sgNotes->SetCells(1, 4, "fourth");
+  QTest::keyClicks(editor->EditDateURL, "http://links.example/day.html");
+  QTest::keyClicks(editor->EditDateImage, "sun.gif");
+  QTest::mouseClick(editor->ButtonOk, Qt::LeftButton);
+
   EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(mainWindow->isEnabled());
+  EXPECT_EQ(Cell(1, 1), "no room");
+  EXPECT_EQ(Cell(2, 1), "http://links.example/room.html");
+  EXPECT_EQ(Cell(1, 4), "fourth");
+  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
+  EXPECT_EQ(editor->EditDateImage->text(), "sun.gif");
+  EXPECT_EQ(NoteTable, before);
+  EXPECT_EQ(NotesFileBytes(), fileBefore);
+  ASSERT_EQ(::stat(Path("calendars/default calendar").c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, inodeBefore);  // not written again
+
+  QTest::mouseClick(editor->ButtonCancel, Qt::LeftButton);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NoteTable, before);
-  EXPECT_EQ(NotesFileLines().size(), 1000u);
+  EXPECT_EQ(NotesFileBytes(), fileBefore);
 }
 
 }  // namespace

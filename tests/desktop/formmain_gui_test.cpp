@@ -9,13 +9,17 @@
 #include "desktop/formaddnote.h"
 #include "desktop/formcfg.h"
 #include "desktop/formpurge.h"
+#include "pages/publish.h"
 #include "pages/state.h"
 #include "platform/ftp.h"
+#include "tests/support/ftpserver.h"
 #include "widgets/edits.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 #include "widgets/radiogroup.h"
+#include "widgets/stringgrid.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,11 +54,104 @@ class MainWindowTest : public DayquillTest {
     Start();
     ChooseCalendar(IndexOf("site"));
   }
+  // A real FTP server, and the calendar "site" whose settings name it, with a
+  // note on today's date that its purge date would empty.
+  void MakeSite() {
+    std::filesystem::create_directories(Path("server"));
+    ftp_ = std::make_unique<TFtpTestServer>(TFtpTestServer::TOptions{.Root = Path("server")});
+    ASSERT_TRUE(ftp_->Running()) << ftp_->Error();
+    MakeCalendar("site", 0,
+                 "TITLE=Pages of site\r\nPURGEYEAR=2100\r\nSELECTEDSTARTYEAR=2002\r\nSELECTEDSTARTMONTH=1\r\n"
+                 "FTPHOST=127.0.0.1\r\nFTPPORT=" +
+                     ftp_->PortText() + "\r\nFTPUSER=" + ftp_->Options().User +
+                     "\r\nFTPPASSWORD=" + ftp_->Options().Password + "\r\nFTPREMOTEDIR=/\r\n");
+    WriteBytes(Path("calendars/site"), TodaysNoteLine("public note of site"));
+  }
+  // The server holds the fourteen pages of the output folder, and they are "site"'s.
+  void ExpectSitesPagesOnTheServer() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("server"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names.size(), 14u);
+    for (const std::string& name : names) EXPECT_EQ(ReadBytes(Path("server/" + name)), ReadBytes(Path(name))) << name;
+    const std::string year = ReadBytes(Path("server/calendar.html"));
+    EXPECT_NE(year.find("<TITLE>Pages of site</TITLE>"), std::string::npos);
+    EXPECT_NE(year.find("public note of site"), std::string::npos);
+    EXPECT_EQ(year.find("of other"), std::string::npos);
+  }
+  // Runs action once, from the message loop, as soon as the server has
+  // received the first page; Acted tells whether it ran.
+  void AfterTheFirstPage(std::function<void()> action) {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this, action] {
+      if (ftp_->Commands("RECEIVED").empty()) return;
+      poll_.stop();
+      Acted = true;
+      EXPECT_TRUE(PublishRunning());
+      action();
+    });
+    poll_.start();
+  }
+  bool Acted = false;
+
+  // A notes file line with one note on today's date.
+  static std::string TodaysNoteLine(const std::string& note) {
+    const QDate today = QDate::currentDate();
+    TNoteRecord entry;
+    entry.Month = today.month();
+    entry.Day = today.day();
+    entry.Year = today.year();
+    entry.Notes[0] = note;
+    return NoteLine(entry) + "\r\n";
+  }
+  // Where today stands in the month grid, which shows today's month.
+  static QPoint TodaysCell() {
+    const TMonthGrid& layout = FormMain->Calendar1->Layout();
+    for (int row = 0; row < 6; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        if (layout.Days[row][col] == Today.Day) return FormMain->Calendar1->CellRect(row, col).center();
+      }
+    }
+    ADD_FAILURE() << "today is not in the grid";
+    return {};
+  }
+  // The main window's controls held while an upload runs.
+  static std::vector<std::pair<const char*, QWidget*>> HeldControls() {
+    return {{"Write", FormMain->ButtonWrite},
+            {"Publish", FormMain->ButtonPublish},
+            {"selector", FormMain->cbSelectCalendar},
+            {"Exit", FormMain->ButtonExit}};
+  }
+  // The calendars folder's files with their bytes and times.
+  using TFiles = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+  TFiles CalendarFiles() const {
+    TFiles files = Snapshot();
+    std::erase_if(files, [this](const auto& file) { return file.first.rfind(Path("calendars/"), 0) != 0; });
+    return files;
+  }
+  // No file of the calendars folder made, erased or changed since before.
+  void ExpectUnchanged(const TFiles& before) const {
+    const TFiles now = CalendarFiles();
+    std::vector<std::string> changed;
+    for (const TFiles* files : {&before, &now}) {
+      for (const auto& [name, file] : *files) {
+        const bool same = before.contains(name) && now.contains(name) && before.at(name) == now.at(name);
+        if (!same && std::find(changed.begin(), changed.end(), name) == changed.end()) changed.push_back(name);
+      }
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{});
+  }
+
   std::string Label() const { return FormMain->LabelDate->text().toStdString(); }
   std::string Caption() const { return FormMain->windowTitle().toStdString(); }
   TDate GridDate() const {
     return {FormMain->Calendar1->Month(), FormMain->Calendar1->Day(), FormMain->Calendar1->Year()};
   }
+
+ private:
+  std::unique_ptr<TFtpTestServer> ftp_;
+  QTimer poll_;
 };
 
 TEST_F(MainWindowTest, TheKeyboardFocusRunsThroughTheElevenControlsInOrder) {
@@ -303,7 +400,7 @@ TEST_F(MainWindowTest, PublishWithIncompleteSettingsSaysSoAndLeavesExitEnabled) 
   Start();
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"FTP settings are not complete"});
-  EXPECT_TRUE(FormMain->ButtonExit->isEnabled());
+  for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
   EXPECT_FALSE(std::filesystem::exists(Path("calendar.html")));
 }
 
@@ -329,7 +426,7 @@ class SilentServer {
   int port_ = 0;
 };
 
-TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
+TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsWithoutWriteSwitchPublishOrExit) {
   SilentServer server;
   StartOnSite(server.Port());
   FormMain->FtpClient1->Timeout = 2;
@@ -337,9 +434,9 @@ TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
   bool checked = false;
   QTimer::singleShot(300, [&] {
     checked = true;
-    EXPECT_FALSE(FormMain->ButtonExit->isEnabled());
-    for (QPushButton* button : {FormMain->ButtonAbout, FormMain->ButtonCfg, FormMain->ButtonWrite, FormMain->ButtonPrev,
-                                FormMain->ButtonNext, FormMain->ButtonPurge, FormMain->ButtonHelp}) {
+    for (const auto& [name, held] : HeldControls()) EXPECT_FALSE(held->isEnabled()) << name;
+    for (QPushButton* button : {FormMain->ButtonAbout, FormMain->ButtonCfg, FormMain->ButtonPrev, FormMain->ButtonNext,
+                                FormMain->ButtonPurge, FormMain->ButtonHelp}) {
       EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
     }
     // Other commands run in between.
@@ -348,7 +445,7 @@ TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
   const TDate before = GridDate();
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   EXPECT_TRUE(checked);
-  EXPECT_TRUE(FormMain->ButtonExit->isEnabled());
+  for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
   EXPECT_NE(GridDate(), before);
   EXPECT_TRUE(std::filesystem::exists(Path("calendar.html")));
   const std::vector<std::string> plain = answers.Texts(TDialogKind::Plain);
@@ -357,6 +454,131 @@ TEST_F(MainWindowTest, WhilePublishingWaitsTheWindowRunsAndOnlyExitIsDisabled) {
     EXPECT_EQ(text.find("Calendar files sent to"), std::string::npos);
     EXPECT_EQ(text.find("secret"), std::string::npos);
   }
+}
+
+// Publishing "site" to a real FTP server. Once the first page has arrived the
+// user tries, through the windows, every command that would change a page
+// still to be sent or the calendar in use: none runs, and the server gets
+// "site"'s pages as the run wrote them.
+TEST_F(MainWindowTest, WhileAnUploadRunsNothingChangesWhatIsSentOrTheCalendarInUse) {
+  MakeSite();
+  MakeCalendar("other", 0, "TITLE=Pages of other\r\n");
+  WriteBytes(Path("calendars/other"), TodaysNoteLine("private note of other"));
+  Start();
+  ChooseCalendar(IndexOf("site"));
+  ASSERT_EQ(Caption(), "Quillmont - site");
+  const auto calendars = CalendarFiles();
+
+  AfterTheFirstPage([this] {
+    for (const auto& [name, held] : HeldControls()) EXPECT_FALSE(held->isEnabled()) << name;
+    for (QPushButton* button : {FormMain->ButtonAbout, FormMain->ButtonCfg, FormMain->ButtonHelp, FormMain->ButtonPurge,
+                                FormMain->ButtonPrev, FormMain->ButtonNext}) {
+      EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(FormMain->Calendar1->isEnabled());
+    // Switching to "other" by the arrow key, writing, publishing again,
+    // switching by typing.
+    FormMain->cbSelectCalendar->setFocus();
+    QTest::keyClick(FormMain->cbSelectCalendar, Qt::Key_Up);
+    QTest::mouseClick(FormMain->ButtonWrite, Qt::LeftButton);
+    QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
+    QTest::keyClicks(FormMain->cbSelectCalendar->lineEdit(), "x");
+    QTest::mouseClick(FormMain->ButtonExit, Qt::LeftButton);
+
+    // The configuration window opened now: OK, Create and Delete are held.
+    QTest::mouseClick(FormMain->ButtonCfg, Qt::LeftButton);
+    ASSERT_TRUE(FormCfg->isVisible());
+    for (QPushButton* held : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+      EXPECT_FALSE(held->isEnabled()) << held->text().toStdString();
+    }
+    FormCfg->EditNewCalendar->SetText("new");
+    QTest::mouseClick(FormCfg->ButtonCreate, Qt::LeftButton);
+    FormCfg->cbDeleteCalendar->SetText("other");
+    QTest::mouseClick(FormCfg->ButtonDeleteCalendar, Qt::LeftButton);
+    FormCfg->EditTitle->SetText("Changed title");
+    QTest::mouseClick(FormCfg->ButtonOk, Qt::LeftButton);
+    EXPECT_TRUE(FormCfg->isVisible());
+    QTest::mouseClick(FormCfg->ButtonCancel, Qt::LeftButton);
+    EXPECT_FALSE(FormCfg->isVisible());
+    EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());  // the upload still runs
+
+    // The note editor opened now: OK is held, Cancel closes it.
+    QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, TodaysCell());
+    ASSERT_TRUE(FormAddNote->isVisible());
+    EXPECT_FALSE(FormAddNote->ButtonOk->isEnabled());
+    FormAddNote->sgNotes->SetCells(1, 1, "typed during the upload");
+    QTest::mouseClick(FormAddNote->ButtonOk, Qt::LeftButton);
+    EXPECT_TRUE(FormAddNote->isVisible());
+    QTest::mouseClick(FormAddNote->ButtonCancel, Qt::LeftButton);
+
+    // The purge window opened now: "Purge old entries" is held.
+    QTest::mouseClick(FormMain->ButtonPurge, Qt::LeftButton);
+    ASSERT_TRUE(FormPurge->isVisible());
+    EXPECT_FALSE(FormPurge->Button1->isEnabled());
+    QTest::mouseClick(FormPurge->Button1, Qt::LeftButton);
+    QTest::mouseClick(FormPurge->ButtonDone, Qt::LeftButton);
+  });
+  QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
+  ASSERT_TRUE(Acted);
+
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Calendar files sent to 127.0.0.1"});
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{});
+  ExpectSitesPagesOnTheServer();
+  EXPECT_EQ(FormMain->cbSelectCalendar->Text(), "site");
+  EXPECT_EQ(Caption(), "Quillmont - site");
+  EXPECT_EQ(Settings.TITLE.str(), "Pages of site");
+  EXPECT_EQ(CountUsedSlots(), 1);  // not purged
+  ExpectUnchanged(calendars);
+  EXPECT_EQ(FormMain->cbSelectCalendar->Items(), (std::vector<std::string>{"default calendar", "other", "site"}));
+
+  // Everything takes input again.
+  for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
+  for (QPushButton* button : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar,
+                              FormAddNote->ButtonOk, FormPurge->Button1}) {
+    EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+  }
+}
+
+// Windows shown when the upload starts or ends: the configuration window open
+// before Publish is held while it runs, and it and a note editor opened during
+// the upload take their commands back when it ends.
+TEST_F(MainWindowTest, WindowsOpenAcrossAnUploadAreHeldOnlyWhileItRuns) {
+  MakeSite();
+  Start();
+  ChooseCalendar(IndexOf("site"));
+  QTest::mouseClick(FormMain->ButtonCfg, Qt::LeftButton);
+  ASSERT_TRUE(FormCfg->isVisible());
+
+  AfterTheFirstPage([this] {
+    for (QPushButton* held : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+      EXPECT_FALSE(held->isEnabled()) << held->text().toStdString();
+    }
+    EXPECT_TRUE(FormCfg->ButtonCancel->isEnabled());
+    QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, TodaysCell());
+    ASSERT_TRUE(FormAddNote->isVisible());
+    EXPECT_FALSE(FormAddNote->ButtonOk->isEnabled());
+    EXPECT_TRUE(FormAddNote->ButtonCancel->isEnabled());
+  });
+  QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
+  ASSERT_TRUE(Acted);
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Calendar files sent to 127.0.0.1"});
+  ExpectSitesPagesOnTheServer();
+
+  ASSERT_TRUE(FormAddNote->isVisible());
+  ASSERT_TRUE(FormAddNote->ButtonOk->isEnabled());
+  FormAddNote->sgNotes->SetCells(1, 2, "after the upload");
+  QTest::mouseClick(FormAddNote->ButtonOk, Qt::LeftButton);
+  EXPECT_FALSE(FormAddNote->isVisible());
+  FindDateRecord(Today.Month, Today.Day, Today.Year);
+  EXPECT_EQ(CurrentNote.Notes[1].str(), "after the upload");
+
+  for (QPushButton* button : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+    EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+  }
+  // The selector stays held while the configuration window shows its calendar.
+  EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());
+  QTest::mouseClick(FormCfg->ButtonCancel, Qt::LeftButton);
+  for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowWhilePublishingWaitsEndsTheWaitAtOnce) {

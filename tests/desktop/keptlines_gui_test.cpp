@@ -126,8 +126,9 @@ TEST_F(KeptLinesTest, ASwitchWithAMissingSettingsOrRecurringFileStillLoadsTheNot
 // The cases where a load leaves lines out: before the first rewrite the file
 // is kept as it stood, beside itself, and the user is told where, once.
 TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
-  std::string past1000;
-  for (int k = 1; k <= 1002; ++k) past1000 += NotesLine("1", std::to_string(1 + k % 28), std::to_string(1000 + k), "n");
+  // Two free slots first, so that both stores below find room.
+  std::string past1000 = NotesLine("0", "0", "0", "") + NotesLine("0", "0", "0", "");
+  for (int k = 3; k <= 1002; ++k) past1000 += NotesLine("1", std::to_string(1 + k % 28), std::to_string(1000 + k), "n");
   const struct {
     const char* what;
     std::string notes;

@@ -32,10 +32,10 @@ class PublishTest : public PageTest {
     Settings.FTPUSER = server_->Options().User;
     Settings.FTPPASSWORD = server_->Options().Password;
     Settings.FTPREMOTEDIR = "/cal/";
-    ExitButtonHook = [this](bool enabled) { ExitStates.push_back(enabled); };
+    PublishingHook = [this] { ExitStates.push_back(!PublishRunning()); };
   }
   void TearDown() override {
-    ExitButtonHook = nullptr;
+    PublishingHook = nullptr;
     FtpPumpHook = nullptr;
     server_.reset();
     PageTest::TearDown();
