@@ -177,7 +177,7 @@ TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
 
   LoadNotes();
   EXPECT_EQ(NoteTable[0].Notes[0], std::string_view("kept"));
-  EXPECT_EQ(Messages, std::vector<std::string>(3, "Maximum entries exceeded. Purge old entries."));
+  EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
 }
 
 TEST_F(ConvertTest, LinesAccumulateOverConversions) {
