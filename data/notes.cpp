@@ -127,6 +127,11 @@ char* PutNoteLine(char* out, const TNoteRecord& record) {
   return out;
 }
 
+bool HoldsText(const TNoteRecord& record) {
+  return !record.Notes.AllEmpty() || !record.NoteURLs.AllEmpty() || !record.DateURL.empty() ||
+         !record.DateImage.empty();
+}
+
 bool HoldsDate(const TNoteRecord& record, int32_t month, int32_t day, int32_t year) {
   return record.Month == month && record.Day == day && record.Year == year;
 }
@@ -179,6 +184,7 @@ void LoadNotes() {
   std::size_t filled = 0;
   std::optional<TTextReader> reader;
   bool whole = true;
+  bool pastTable = false;
   try {
     reader.emplace(osPath);
     std::string_view line;
@@ -210,12 +216,17 @@ void LoadNotes() {
         throw;
       }
       if (stored) {
+        // A slot of month 0 is free, so the next store takes it: text there
+        // (an old record put in by hand) is text the table does not keep.
+        if (record.Month == 0 && HoldsText(record)) whole = false;
         ++filled;
       } else {
         // Lines past the table (a converted year appended to a full file) are
-        // not stored; the user is told of each and reading goes on.
+        // not stored; the user is told once and reading goes on, so that a
+        // read error further on is still reported.
+        if (!pastTable) ShowMessage(TableFullMessage);
+        pastTable = true;
         whole = false;
-        ShowMessage(TableFullMessage);
       }
     }
     reader->Close();

@@ -51,9 +51,11 @@ void LoadRecurring() {
       if (!reader->ReadLine(line)) break;
       ParseRecurringLine(line, entry);
     }
-    // Lines past the last entry are not taken; a save must not drop them unseen.
+    // Lines past the last entry are not taken; a save must not drop them
+    // unseen. They are still read to the end, so that a read error there
+    // is reported as one anywhere else in the file.
     bool whole = true;
-    while (whole && reader->ReadLine(line)) whole = line.empty();
+    while (reader->ReadLine(line)) whole = whole && line.empty();
     reader->Close();
     RecordLoad(osPath, &*reader, whole);
   } catch (...) {

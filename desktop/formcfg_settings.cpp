@@ -328,7 +328,9 @@ void TFormCfg::ButtonOkClick() {
     EditPath->SetMaxLength(std::max<int>(128, static_cast<int>(path.size())));
     EditPath->SetText(path);
   }
-  const std::string folder = FolderPath(path);
+  // A path the system cannot take (a NUL byte in it) ends OK with its error.
+  std::string folder;
+  if (!RunHandler([&] { folder = FolderPath(path); })) return;
   if (!Exists(folder)) {
     if (!AskYesNo("The path \"" + path + "\" does not exist. Would you like to create this directory?")) return;
     std::error_code ec;
@@ -343,12 +345,15 @@ void TFormCfg::ButtonOkClick() {
   StoreControls();
 
   if (rgHTML->ItemIndex() == 1) {
-    if (!FileExists(EditHeaderfile->Text())) {
+    bool found = false;
+    if (!RunHandler([&] { found = FileExists(EditHeaderfile->Text()); })) return;
+    if (!found) {
       ShowPlainBox("Header file specified does not exist.");
       rgHTML->SetItemIndex(0);
       return;
     }
-    if (!FileExists(EditFooterfile->Text())) {
+    if (!RunHandler([&] { found = FileExists(EditFooterfile->Text()); })) return;
+    if (!found) {
       ShowPlainBox("Footer file specified does not exist.");
       rgHTML->SetItemIndex(0);
       return;

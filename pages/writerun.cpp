@@ -6,6 +6,7 @@
 #include "data/state.h"
 #include "pages/externalfiles.h"
 #include "pages/monthtable.h"
+#include "pages/pagefiles.h"
 #include "pages/pagefoot.h"
 #include "pages/pagehead.h"
 #include "pages/pageline.h"
@@ -59,6 +60,7 @@ void WritePages() {
   const TStart start = StartMonth();
   for (int32_t i = 0; i < 12; ++i) MonthOrder[static_cast<std::size_t>(i)] = (start.Month - 1 + i) % 12 + 1;
   YearPrefix = Settings.ADDYEAR ? IntToStr(start.Year) : std::string();
+  CheckPageFiles();
   CheckExternalFiles();
   KeepMonthTables(true);
 
@@ -124,3 +126,11 @@ void WriteRun() {
 std::string MonthPagePath(int32_t month) { return Settings.HTMLPATH + MonthPageLink(month); }
 std::string YearPagePath() { return Settings.HTMLPATH + YearPageLink(); }
 std::string CurrentPagePath() { return Settings.HTMLPATH + CurrentPageLink(); }
+
+std::vector<std::string> RunPagePaths() {
+  std::vector<std::string> pages;
+  for (int32_t month : MonthOrder) pages.push_back(MonthPagePath(month));
+  pages.push_back(CurrentPagePath());
+  pages.push_back(YearPagePath());
+  return pages;
+}

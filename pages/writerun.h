@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Rotates DayNames so that entry 1 is the name of the STARTWEEK day.
 void RotateDayNames();
@@ -17,3 +18,7 @@ void WriteRun();
 std::string MonthPagePath(int32_t month);
 std::string YearPagePath();
 std::string CurrentPagePath();
+// Every page file of the run, as stored paths: the month pages in the order
+// of MonthOrder, the current page, the year page. Needs MonthOrder and
+// YearPrefix of the run.
+std::vector<std::string> RunPagePaths();

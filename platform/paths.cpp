@@ -1,10 +1,16 @@
 // Stored paths and operating-system paths.
 #include "platform/paths.h"
 
+#include "platform/errors.h"
+
 #include <filesystem>
 #include <system_error>
 
 std::string OsPath(std::string_view storedPath) {
+  // The system would take the path only up to a NUL byte, and so open
+  // another file than the one named (a folder setting cut back to a
+  // calendar's notes file).
+  if (storedPath.find('\0') != std::string_view::npos) throw EInOutError(ioInvalidFilename);
   std::string result(storedPath);
   for (char& c : result) {
     if (c == '\\') c = PathDelim;
@@ -22,4 +28,19 @@ std::string WorkingFolder() {
 std::string AbsolutePath(const std::string& osPath) {
   if (!osPath.empty() && osPath.front() == PathDelim) return osPath;
   return WorkingFolder() + osPath;
+}
+
+std::string ResolvedPath(const std::string& osPath) {
+  const std::filesystem::path absolute(AbsolutePath(osPath));
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal().string() : resolved.string();
+}
+
+bool SameFile(const std::string& osPathA, const std::string& osPathB) {
+  std::error_code ec;
+  if (std::filesystem::exists(osPathA, ec) && std::filesystem::exists(osPathB, ec)) {
+    return std::filesystem::equivalent(osPathA, osPathB, ec);
+  }
+  return ResolvedPath(osPathA) == ResolvedPath(osPathB);
 }

@@ -8,7 +8,9 @@
 inline constexpr char PathDelim = '/';
 
 // Turns a path as the system stores or builds it into an operating-system
-// path: each "\" becomes the platform's separator.
+// path: each "\" becomes the platform's separator. Every path on its way to
+// the system passes here: one that holds a NUL byte throws EInOutError
+// "Invalid filename".
 std::string OsPath(std::string_view storedPath);
 
 // The working folder, ending with the platform's separator.
@@ -16,3 +18,12 @@ std::string WorkingFolder();
 
 // osPath made absolute against the working folder (no folder is resolved).
 std::string AbsolutePath(const std::string& osPath);
+
+// osPath made absolute, with every link and "." or ".." of its existing part
+// resolved: one file's name however the path was spelled.
+std::string ResolvedPath(const std::string& osPath);
+
+// Two existing files are one when they are one file on disk (device and inode:
+// links and other spellings of the path alike); a file not yet written is
+// known by its resolved name.
+bool SameFile(const std::string& osPathA, const std::string& osPathB);

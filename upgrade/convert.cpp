@@ -2,6 +2,7 @@
 #include "upgrade/convert.h"
 
 #include "data/fileutils.h"
+#include "data/hooks.h"
 #include "data/notes.h"
 #include "data/settings.h"
 #include "platform/credentials.h"
@@ -12,7 +13,7 @@
 #include "upgrade/yearfile.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <fcntl.h>
@@ -28,41 +29,38 @@ bool EntryExists(const std::string& osPath) {
 }
 
 // Readies an existing notes file for appending and tells whether its last line
-// is still open. A Ctrl-Z near its end (a file that went through an old editor)
-// ends the file for every reader, so lines appended after it would never be
-// read: the file is cut at the first Ctrl-Z of its last 128 bytes, as appending
-// on the platform these files come from does. A file that cannot be read is
-// left to the writer to report.
-bool PrepareForAppend(const std::string& osPath) {
-  const int fd = OpenRegularFile(osPath, O_RDWR);
-  if (fd < 0) return false;
+// is still open. A Ctrl-Z (a file that went through an old editor) ends the
+// file for every reader wherever it stands, so lines appended after it would
+// never be read: the file is cut at its first Ctrl-Z. What followed it is the
+// user's all the same, so the file as it stood is kept first, as Dayquill
+// keeps a file it could not read whole, and kept names the copy. A file that
+// exists but cannot be read ends the conversion with its error: no one could
+// read the lines appended to it either. One that is no regular file, or has
+// no write bits, is left to the writer to refuse untouched.
+bool PrepareForAppend(const std::string& osPath, std::string& kept) {
   struct stat st;
-  bool open = false;
-  // A file without write bits is read-only: the writer refuses it untouched.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && st.st_size > 0) {
-    off_t size = st.st_size;
-    char tail[128];
-    const off_t n = size < off_t{128} ? size : off_t{128};
-    if (::pread(fd, tail, static_cast<std::size_t>(n), size - n) == n) {
-      if (const void* z = std::memchr(tail, 26, static_cast<std::size_t>(n))) {
-        const off_t cut = size - n + (static_cast<const char*>(z) - tail);
-        if (::ftruncate(fd, cut) == 0) size = cut;
-      }
-    }
-    char end[2] = {'\0', '\0'};  // the last two bytes, '\0' where the file is shorter
-    const off_t m = size < off_t{2} ? size : off_t{2};
-    if (m > 0 && ::pread(fd, end + 2 - m, static_cast<std::size_t>(m), size - m) == m) {
-      open = !(end[1] == '\r' || (end[0] == '\r' && end[1] == '\n'));
-    }
+  if (::stat(osPath.c_str(), &st) != 0) {
+    if (errno == ENOENT) return false;
+    RaiseIoError(errno, osPath);
   }
-  ::close(fd);
-  return open;
+  if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+  std::string bytes = ReadWholeFile(osPath);
+  if (const std::size_t mark = bytes.find('\x1A'); mark != std::string::npos) {
+    // A Ctrl-Z as the last byte (an old editor's end mark) leaves nothing out.
+    if (mark + 1 < bytes.size()) kept = KeepFile(osPath);
+    bytes.resize(mark);
+    WriteWholeFile(osPath, bytes);
+  }
+  const std::size_t size = bytes.size();
+  if (size == 0) return false;
+  return !(bytes[size - 1] == '\r' || (size >= 2 && bytes[size - 2] == '\r' && bytes[size - 1] == '\n'));
 }
 
-void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath) {
+// kept gets the name of a copy kept of the notes file as soon as it is made.
+void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath, std::string& kept) {
   // A last line without its line end (a file edited by hand) would take the
   // first new line into it.
-  bool lineOpen = PrepareForAppend(notesPath);
+  bool lineOpen = PrepareForAppend(notesPath, kept);
   TTextWriter newCalendarFile(notesPath, TTextWriter::TMode::Append);
   TNoteRecord oldRecord;
   while (!oldYearFile.Eof()) {
@@ -142,8 +140,14 @@ void WriteEmptyFile(const std::string& osPath) {
   newCalendarFile.Close();
 }
 
-std::string KeptNotice(const std::string& settingsCopy, const std::string& recurringCopy) {
+std::string KeptNotice(const std::string& notesCopy, const std::string& settingsCopy,
+                       const std::string& recurringCopy) {
   std::string notice;
+  if (!notesCopy.empty()) {
+    notice += "\n\nThe notes file held lines after a Ctrl-Z, which ends the file for every reader: the file as it "
+              "was is kept in \"" + AbsolutePath(notesCopy) + "\", and the converted year follows the lines before "
+              "the Ctrl-Z.";
+  }
   if (!settingsCopy.empty()) {
     notice += "\n\nThe settings the calendar had before are kept in \"" + AbsolutePath(settingsCopy) + "\".";
   }
@@ -164,15 +168,25 @@ std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
   if (const std::optional<std::string> refusal = LongCalendarNameRefusal(OsPath(newPath), calendar)) {
     throw Exception(*refusal);
   }
-  {
-    TYearFile oldYearFile(yearPath);
-    AppendNotes(oldYearFile, OsPath(newBase));
+  std::string notesCopy, settingsCopy, recurringCopy;
+  try {
+    {
+      TYearFile oldYearFile(yearPath);
+      AppendNotes(oldYearFile, OsPath(newBase), notesCopy);
+    }
+    const std::string cfgPath = OsPath(newBase + ".cfg");
+    settingsCopy = KeepReplaced(cfgPath, DefaultSettingsFile(), true);
+    WriteDefaultSettings(cfgPath);
+    const std::string rcrPath = OsPath(newBase + ".rcr");
+    recurringCopy = KeepReplaced(rcrPath, std::string(), false);
+    WriteEmptyFile(rcrPath);
+  } catch (...) {
+    // A copy made before the failure is told of too: it may hold lines no
+    // other file holds.
+    if (const std::string notice = KeptNotice(notesCopy, settingsCopy, recurringCopy); !notice.empty()) {
+      ShowMessage(notice.substr(2));
+    }
+    throw;
   }
-  const std::string cfgPath = OsPath(newBase + ".cfg");
-  const std::string settingsCopy = KeepReplaced(cfgPath, DefaultSettingsFile(), true);
-  WriteDefaultSettings(cfgPath);
-  const std::string rcrPath = OsPath(newBase + ".rcr");
-  const std::string recurringCopy = KeepReplaced(rcrPath, std::string(), false);
-  WriteEmptyFile(rcrPath);
-  return ConversionCompleteText + KeptNotice(settingsCopy, recurringCopy);
+  return ConversionCompleteText + KeptNotice(notesCopy, settingsCopy, recurringCopy);
 }

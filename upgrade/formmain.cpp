@@ -1,6 +1,7 @@
 // Vantrel's window: its controls, the folder choosers and the conversion.
 #include "upgrade/formmain.h"
 
+#include "data/hooks.h"
 #include "data/state.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -41,6 +42,7 @@ void ReturnToProgramDir() {
 
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   setWindowTitle(VantrelCaption);
+  ShowMessageHook = [](const std::string& text) { ShowPlainBox(text); };
 
   EditOldPath = new TEdit(this);
   ButtonOldPath = new QPushButton("...", this);

@@ -6,33 +6,12 @@
 #include "data/state.h"
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/readfault.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-// While armed: each read returns at most ReadCap bytes, and read number
-// FailAt fails with EIO (a failing disk or network file part-way through).
-bool Armed = false;
-int Calls = 0;
-constexpr int FailAt = 2;
-std::size_t ReadCap = 0;
-}  // namespace
-
-extern "C" ssize_t read(int fd, void* buf, size_t count) {
-  if (Armed) {
-    if (++Calls == FailAt) {
-      errno = EIO;
-      return -1;
-    }
-    if (count > ReadCap) count = ReadCap;
-  }
-  return syscall(SYS_read, fd, buf, count);
-}
+#include <string>
 
 namespace {
 
@@ -44,7 +23,7 @@ class NotesReadFaultTest : public TempFolderTest {
     NotesFile = "calendars\\test";
   }
   void TearDown() override {
-    Armed = false;
+    readfault::Armed = false;
     TempFolderTest::TearDown();
   }
 };
@@ -53,16 +32,26 @@ TEST_F(NotesReadFaultTest, KeepsTheLinesReadBeforeTheFailingRead) {
   const std::string a = "\"1\",\"2\",\"2024\",\"a\"\r\n";
   const std::string b = "\"3\",\"4\",\"2024\",\"b\"\r\n";
   WriteBytes(Path("calendars/test"), a + b + a);
-  ReadCap = a.size() + b.size();  // the first read brings both short lines whole
-  Calls = 0;
-  Armed = true;
+  readfault::Arm(a.size() + b.size());  // the first read brings both short lines whole
   EXPECT_THROW(LoadNotes(), EInOutError);
-  Armed = false;
+  readfault::Armed = false;
   EXPECT_EQ(NoteTable[0].Month, 1);
   EXPECT_EQ(NoteTable[0].Notes[0].str(), "a");
   // Line-by-line reading returns line 2 from the buffer before it reads again.
   EXPECT_EQ(NoteTable[1].Month, 3) << "line 2, read whole before the failing read, is lost";
   EXPECT_EQ(NoteTable[1].Notes[0].str(), "b");
+}
+
+// Lines past the table are told of once, and the file is still read to its
+// end: a read error after them ends the load with its message.
+TEST_F(NotesReadFaultTest, AReadErrorPastTheTableIsReportedAfterOneMessage) {
+  std::string bytes;
+  for (int n = 1; n <= 1003; ++n) bytes += "\"1\",\"" + std::to_string(n % 28 + 1) + "\",\"2024\",\"n\"\r\n";
+  WriteBytes(Path("calendars/test"), bytes + bytes);
+  readfault::Arm(bytes.size());  // 1003 lines; the read after them fails
+  EXPECT_EQ(readfault::ErrorOf(LoadNotes), "I/O error 1117");  // EIO
+  EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
+  EXPECT_EQ(CountUsedSlots(), 1000);
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ TEST_F(NotesTest, MissingOrEmptyFile) {
   EXPECT_EQ(CountUsedSlots(), 0);
 }
 
-TEST_F(NotesTest, LinesPastTheTableAreToldOnceEachAndNotStored) {
+// Told once per load, not once per line: a file far past the table would
+// otherwise ask for a click per line before the window could be used.
+TEST_F(NotesTest, LinesPastTheTableAreToldOnceAndNotStored) {
   std::string bytes;
   for (int n = 1; n <= 1002; ++n) {
     bytes += "\"" + std::to_string(n % 12 + 1) + "\",\"1\",\"" + std::to_string(2000 + n) + "\",\"line " +
@@ -195,7 +197,7 @@ TEST_F(NotesTest, LinesPastTheTableAreToldOnceEachAndNotStored) {
   }
   WriteNotes(bytes);
   LoadNotes();
-  EXPECT_EQ(Messages, std::vector<std::string>(2, TableFull));
+  EXPECT_EQ(Messages, std::vector<std::string>{TableFull});
   EXPECT_EQ(NoteTable[0], Note(2, 1, 2001, "line 1"));
   EXPECT_EQ(NoteTable[999], Note(5, 1, 3000, "line 1000"));
   EXPECT_EQ(CountUsedSlots(), 1000);
@@ -214,13 +216,60 @@ TEST_F(NotesTest, RunsOfEmptySlotsLoadLikeEveryOtherLine) {
   WriteNotes(empties(3) + "\"3\",\"4\",\"2005\",\"a\"\r\n" + empties(40) + "\"\",\"\",\"\",\"b\"\r\n" +
              EmptyLine + "\r" + empties(953) + "\"5\",\"6\",\"2007\",\"c\"\r\n" + empties(2));
   LoadNotes();
-  EXPECT_EQ(Messages, std::vector<std::string>(2, TableFull));
+  EXPECT_EQ(Messages, std::vector<std::string>{TableFull});
   EXPECT_EQ(NoteTable[3], Note(3, 4, 2005, "a"));
   EXPECT_EQ(NoteTable[44], Note(0, 0, 0, "b"));
   EXPECT_EQ(NoteTable[999], Note(5, 6, 2007, "c"));
   for (std::size_t n : {0, 2, 4, 43, 45, 46, 998}) EXPECT_EQ(NoteTable[n], TNoteRecord{}) << n;
   EXPECT_EQ(CountUsedSlots(), 2);
   EXPECT_EQ(CurrentNote, TNoteRecord{});
+}
+
+// A slot of month 0 is free, so the next store takes it: one read from a line
+// that holds text (an old record put in by hand) makes the load partial, and
+// that store keeps the file as it was first. Without text nothing is lost.
+TEST_F(NotesTest, AMonthZeroLineHoldingTextIsKeptBeforeTheStoreTakesItsSlot) {
+  TNoteRecord link = Note(0, 5, 2001);
+  link.NoteURLs[9] = "old.html";
+  TNoteRecord picture = Note(0, 0, 0);
+  picture.DateImage = "old.gif";
+  TNoteRecord dateLink = Note(0, 5, 0);
+  dateLink.DateURL = "day.html";
+  const struct {
+    const char* what;
+    std::string line;
+    bool kept;
+  } cases[] = {
+      {"a note", NoteLine(Note(0, 5, 2001, "by hand")), true},
+      {"a note link", NoteLine(link), true},
+      {"a picture", NoteLine(picture), true},
+      {"a date link", NoteLine(dateLink), true},
+      {"a month taken from the line before", "\"\",\"6\",\"2001\",\"by hand\"", true},
+      {"no text", NoteLine(Note(0, 5, 2001)), false},
+      {"an empty slot", EmptyLine, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NotesFile = "calendars\\c" + std::to_string(++n);
+    const std::string path = Path("calendars/c" + std::to_string(n));
+    const std::string bytes = c.line + "\r\n" + NoteLine(Note(6, 1, 2002, "old")) + "\r\n";
+    WriteBytes(path, bytes);
+    EmptyRecord(CurrentNote);
+    LoadNotes();
+    Messages.clear();
+    CurrentNote = Note(6, 1, 2002, "new");
+    SaveNotes(6, 1, 2002);
+    EXPECT_EQ(NoteTable[0], Note(6, 1, 2002, "new"));  // the free slot before the date's own
+    EXPECT_EQ(std::filesystem::exists(path + ".kept"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ReadBytes(path + ".kept"), bytes);
+      ASSERT_EQ(Messages.size(), 1u);
+      EXPECT_NE(Messages[0].find(path + ".kept"), std::string::npos) << Messages[0];
+    } else {
+      EXPECT_TRUE(Messages.empty());
+    }
+  }
 }
 
 // A year converted after Dayquill wrote its 1000 lines lands behind them.
@@ -237,7 +286,7 @@ TEST_F(NotesTest, LinesAppendedToAWrittenFileAreNotLoaded) {
   }
   LoadNotes();
   EXPECT_EQ(NoteTable, written);
-  EXPECT_EQ(Messages, std::vector<std::string>(2, TableFull));
+  EXPECT_EQ(Messages, std::vector<std::string>{TableFull});
 }
 
 TEST_F(NotesTest, FindDateRecordTakesTheFirstSlotOrGivesAnEmptyRecord) {

@@ -5,6 +5,7 @@
 #include "data/state.h"
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/readfault.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,30 @@ TEST_F(RecurringTest, MissingFileLeavesTheListEmpty) {
     EXPECT_EQ(e.Message(), "File not found");
   }
   EXPECT_EQ(RecurringEntries, TRecurringEntries{});
+}
+
+// The lines past the 499th are read to the end of the file, empty or not, so
+// that a file which becomes unreadable there is not taken as read whole: the
+// load ends with the read error, the entries read before it in the list.
+TEST_F(RecurringTest, AReadErrorPastTheLastEntryEndsTheLoad) {
+  const struct {
+    const char* what;
+    std::string past;  // the lines read whole after the 499 entries
+  } cases[] = {
+      {"an entry", "\"1\",\"1\",\"entry 500\"\r\n"},
+      {"empty lines, then an entry", "\r\n\r\n\"1\",\"1\",\"entry 502\"\r\n"},
+      {"empty lines", "\r\n\r\n"},
+  };
+  std::string entries;
+  for (int k = 1; k <= 499; ++k) entries += "\"1\",\"1\",\"entry " + std::to_string(k) + "\"\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(entries + c.past + "\"2\",\"2\",\"after the failing read\"\r\n");
+    readfault::Arm(entries.size() + c.past.size());
+    EXPECT_EQ(readfault::ErrorOf(LoadRecurring), "I/O error 1117");  // EIO
+    EXPECT_EQ(RecurringEntries[0].Description, "entry 1");
+    EXPECT_EQ(RecurringEntries[498].Description, "entry 499");
+  }
 }
 
 }  // namespace

@@ -126,9 +126,11 @@ TEST_F(KeptLinesTest, ASwitchWithAMissingSettingsOrRecurringFileStillLoadsTheNot
 // The cases where a load leaves lines out: before the first rewrite the file
 // is kept as it stood, beside itself, and the user is told where, once.
 TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
-  // Two free slots first, so that both stores below find room.
-  std::string past1000 = NotesLine("0", "0", "0", "") + NotesLine("0", "0", "0", "");
+  // Two free slots first in each, so that both stores below find room.
+  const std::string twoFree = NotesLine("0", "0", "0", "") + NotesLine("0", "0", "0", "");
+  std::string past1000 = twoFree, farPast1000 = twoFree;
   for (int k = 3; k <= 1002; ++k) past1000 += NotesLine("1", std::to_string(1 + k % 28), std::to_string(1000 + k), "n");
+  for (int k = 3; k <= 6000; ++k) farPast1000 += NotesLine("2", std::to_string(1 + k % 28), std::to_string(k), "n");
   const struct {
     const char* what;
     std::string notes;
@@ -143,7 +145,15 @@ TEST_F(KeptLinesTest, LinesALoadLeftOutAreKeptBeforeTheNextStore) {
        NotesLine("12", "1", "2026", "one") + NotesLine("$3", "2", "2026", "hex") + NotesLine("12", "3", "2026", "three"),
        {"'$3' is not a valid integer value"},
        0},
-      {"1002 lines", past1000, {}, 2},
+      // Lines past the table are told of once per load, not once per line.
+      {"1002 lines", past1000, {}, 1},
+      {"6000 lines", farPast1000, {}, 1},
+      // A month-0 slot is free and the store takes it: its text (an old
+      // record converted by hand) would go without a copy.
+      {"a month-0 line holding text",
+       NotesLine("0", "5", "2001", "by hand") + NotesLine("12", "3", "2026", "three"),
+       {},
+       0},
       // A Ctrl-Z left by an old editor, with lines added after it: the
       // reader ends at the Ctrl-Z, so the lines after it reach no slot.
       {"lines after a Ctrl-Z",

@@ -179,7 +179,7 @@ TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
 
   LoadNotes();
   EXPECT_EQ(NoteTable[0].Notes[0], std::string_view("kept"));
-  EXPECT_EQ(Messages, std::vector<std::string>(3, "Maximum entries exceeded. Purge old entries."));
+  EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
 }
 
 TEST_F(ConvertTest, LinesAccumulateOverConversions) {
@@ -281,15 +281,68 @@ TEST_F(ConvertTest, NotesFileWithoutFinalLineEnd) {
   }
 }
 
-// A Ctrl-Z ends the notes file for every reader: lines appended after it were
-// lost, so the file is cut at it before the new lines go in.
-TEST_F(ConvertTest, NotesFileEndingInCtrlZTakesTheNewLinesBeforeIt) {
+// A Ctrl-Z ends the notes file for every reader, wherever it stands: lines
+// appended after it were never read, and cutting the file there lost the
+// lines after it. The new lines go where Dayquill reads them, and what
+// followed the Ctrl-Z is kept in a copy of the file as it was, named in the
+// completion box.
+TEST_F(ConvertTest, NotesFileWithACtrlZTakesTheNewLinesBeforeItAndKeepsWhatFollowed) {
   const TYear year = EveryKind(2001);
   PutYear(2001, year.Bytes);
-  const std::string old = "\"3\",\"4\",\"2000\",\"old\"\r\n";
-  WriteBytes(Path("new/work"), old + "\x1A");
-  Convert(2001);
-  EXPECT_EQ(ReadBytes(Path("new/work")), old + year.Lines);
+  const std::string old = Line("3", "4", "2000", {"old"});
+  std::string far;  // more than 128 bytes after the Ctrl-Z
+  for (int day = 1; day <= 3; ++day) far += Line("3", std::to_string(day), "2001", {"typed after the mark"});
+  ASSERT_GT(far.size(), 128u);
+  const struct {
+    const char* name;
+    std::string before;  // the bytes before the Ctrl-Z
+    std::string after;   // the bytes after it
+    std::string notes;   // the notes file after the conversion
+  } cases[] = {
+      {"as the last byte", old, "", old + year.Lines},
+      {"near the end", old, Line("3", "5", "2000", {"typed after the mark"}), old + year.Lines},
+      {"more than 128 bytes before the end", old, far, old + year.Lines},
+      {"after a line without its end", old.substr(0, old.size() - 2), "\r\n", old + year.Lines},
+      {"as the first byte", "", old, year.Lines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Path("new/work.kept"));
+    const std::string original = c.before + "\x1A" + c.after;
+    WriteBytes(Path("new/work"), original);
+    const std::string message = Convert(2001);
+    EXPECT_EQ(ReadBytes(Path("new/work")), c.notes);
+    if (c.after.empty()) {
+      EXPECT_EQ(message, "Conversion complete");
+      EXPECT_FALSE(fs::exists(Path("new/work.kept")));
+    } else {
+      EXPECT_EQ(ReadBytes(Path("new/work.kept")), original);  // byte for byte
+      EXPECT_EQ(message, "Conversion complete\n\nThe notes file held lines after a Ctrl-Z, which ends the file for "
+                         "every reader: the file as it was is kept in \"" + Path("new/work.kept") +
+                         "\", and the converted year follows the lines before the Ctrl-Z.");
+    }
+    // Dayquill reads every converted line.
+    NotesFile = Path("new/work");
+    LoadNotes();
+    const std::size_t oldLines = c.before.empty() ? 0 : 1;
+    EXPECT_EQ(NoteTable[oldLines].Month, 2);
+    EXPECT_EQ(NoteTable[oldLines + 1].Month, 12);
+    EXPECT_EQ(NoteTable[oldLines + 2].NoteURLs[3].str(), "only a link");
+    EXPECT_EQ(CountUsedSlots(), static_cast<int>(oldLines) + 2);
+  }
+}
+
+// A copy made before a failure is told of before the error: it may hold the
+// only record of the lines after the Ctrl-Z.
+TEST_F(ConvertTest, ACopyOfTheNotesFileIsToldOfWhenTheConversionFails) {
+  const std::string original = Line("3", "4", "2000", {"old"}) + "\x1A" + Line("3", "5", "2000", {"after"});
+  WriteBytes(Path("new/work"), original);
+  PutYear(2001, Record(5, 6, 2001).substr(0, 100));  // an incomplete record
+  EXPECT_EQ(ConvertError(2001), "Read beyond end of file");
+  EXPECT_EQ(ReadBytes(Path("new/work.kept")), original);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find("is kept in \"" + Path("new/work.kept") + "\""), std::string::npos) << Messages[0];
+  EXPECT_FALSE(Messages[0].starts_with("\n"));
 }
 
 // An old note may hold a CR or a Ctrl-Z; either would break the notes file's

@@ -296,6 +296,40 @@ TEST_F(FormMainConvertTest, FailureShowsTheErrorBoxOnly) {
   EXPECT_FALSE(fs::exists(Path("absent")));
 }
 
+// A notes file with lines after a Ctrl-Z: the converted year goes where
+// Dayquill reads it, the file as it was is kept, and the box says where;
+// also when the conversion then fails.
+TEST_F(FormMainConvertTest, LinesAfterACtrlZAreKeptAndTheBoxSaysWhere) {
+  TFormMain& f = Form();
+  f.seYear->SetText("1990");
+  std::string line = "\"7\",\"4\",\"1990\",\"Fireworks\"";
+  for (int field = 5; field <= 25; ++field) line += ",\"\"";
+  line += "\r\n";
+  const std::string old = "\"3\",\"4\",\"2000\",\"old\"\r\n";
+  const std::string original = old + "\x1A" + "\"3\",\"5\",\"2000\",\"typed after the mark\"\r\n";
+  const std::string notice = "The notes file held lines after a Ctrl-Z, which ends the file for every reader: the "
+                             "file as it was is kept in \"" + Path("v4/work.kept") +
+                             "\", and the converted year follows the lines before the Ctrl-Z.";
+  WriteBytes(Path("v4/work"), original);
+  f.ButtonConvert->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Conversion complete\n\n" + notice});
+  EXPECT_EQ(ReadBytes(Path("v4/work")), old + line);
+  EXPECT_EQ(ReadBytes(Path("v4/work.kept")), original);
+
+  // A year file cut short ends the conversion: the copy is told of first.
+  answers.Shown.clear();
+  fs::remove(Path("v4/work.kept"));
+  WriteBytes(Path("v4/work"), original);
+  WriteBytes(Path("v3/work/dayquill.1990"), Record(7, 4, 1990).substr(0, 2000));
+  f.ButtonConvert->click();
+  ASSERT_EQ(answers.Shown.size(), 2u);
+  EXPECT_EQ(answers.Shown[0].Kind, TDialogKind::Plain);
+  EXPECT_EQ(answers.Shown[0].Text, notice);
+  EXPECT_EQ(answers.Shown[1].Kind, TDialogKind::Error);
+  EXPECT_EQ(answers.Shown[1].Text, "Read beyond end of file");
+  EXPECT_EQ(ReadBytes(Path("v4/work.kept")), original);
+}
+
 TEST_F(FormMainTest, ExitEndsTheMessageLoop) {
   TFormMain& f = Form();
   f.show();
