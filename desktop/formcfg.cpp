@@ -175,9 +175,15 @@ void ChainFocus(std::initializer_list<QWidget*> controls) {
 }
 
 // The memos break lines with LF; the snippets, like their files, with CR LF.
+// The document's raw text, for its plain text turns every no-break space into
+// a blank; only the separators of its lines are taken back to LF.
 std::string FromMemo(const QPlainTextEdit* memo) {
+  QString raw = memo->document()->toRawText();
+  for (QChar& c : raw) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
   std::string text;
-  for (char c : FromQt(memo->toPlainText())) {
+  for (char c : FromQt(raw)) {
     if (c == '\n') text += '\r';
     text += c;
   }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -706,6 +707,44 @@ TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOp
   Cfg->ButtonOk->click();
   EXPECT_EQ(ReadBytes(Path("dayquill.header")), "<div>\r\nshared\r\n</div>");
   EXPECT_EQ(ReadBytes(Path("dayquill.footer")), "");
+}
+
+// Every byte of a snippet file comes back from its memo as it was after the
+// user typed one character into it: 0xA0 too, which a memo's plain text gives
+// back as a blank. CR LF line breaks stay; a snippet writes Ctrl-Z as it is.
+TEST_F(FormCfgSettingsTest, EveryByteOfASnippetSurvivesAKeystrokeInItsMemo) {
+  std::string bytes;
+  for (int b = 1; b <= 0xFF; ++b) {
+    if (b == '\r' || b == '\n') continue;
+    bytes += static_cast<char>(b);
+    if (b % 64 == 0) bytes += "\r\n";
+  }
+  bytes += "\r\n\xA0\xA0\r\n";
+  const struct {
+    const char* file;
+    QPlainTextEdit* TFormCfg::*memo;
+  } memos[] = {{"dayquill.header", &TFormCfg::MemoHeader}, {"dayquill.footer", &TFormCfg::MemoFooter}};
+  for (const auto& m : memos) WriteBytes(Path(m.file), bytes);
+  Restart();
+  Cfg = FormCfg;
+  OpenWindow();
+  for (const auto& m : memos) {
+    QPlainTextEdit* memo = Cfg->*m.memo;
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo, "x");
+  }
+  EXPECT_EQ(HeaderSnippet, "x" + bytes);
+  Cfg->ButtonOk->click();
+  ASSERT_FALSE(Cfg->isVisible());
+  for (const auto& m : memos) {
+    SCOPED_TRACE(m.file);
+    const std::string written = ReadBytes(Path(m.file));
+    ASSERT_EQ(written.size(), bytes.size() + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(static_cast<unsigned char>(written[i + 1]), static_cast<unsigned char>(bytes[i])) << "at " << i;
+    }
+    EXPECT_EQ(written[0], 'x');
+  }
 }
 
 // A file that exists and cannot be opened, for root too: a socket.
