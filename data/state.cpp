@@ -48,6 +48,7 @@ TDate Today;
 std::function<void(const std::string&)> ShowMessageHook;
 std::function<std::string()> CalendarNameHook;
 std::function<void(TMainButton)> ButtonTextObserver;
+std::function<void()> RecurringLoadObserver;
 
 void ShowMessage(const std::string& text) {
   if (ShowMessageHook) ShowMessageHook(text);
@@ -73,5 +74,6 @@ void ResetDataState() {
   ShowMessageHook = nullptr;
   CalendarNameHook = nullptr;
   ButtonTextObserver = nullptr;
+  RecurringLoadObserver = nullptr;
   ForgetLoadedFiles();
 }

@@ -2,6 +2,7 @@
 // the resize rule and the choosers.
 #include "desktop/formcfg.h"
 
+#include "data/hooks.h"
 #include "data/snippets.h"
 #include "data/state.h"
 #include "desktop/formmain.h"
@@ -348,9 +349,17 @@ TFormCfg::TFormCfg(QWidget* parent)
   if (smaller.pointSizeF() > 8) smaller.setPointSizeF(smaller.pointSizeF() - 1);
   setFont(smaller);
   resize(CreatedWidth, CreatedHeight);
+  // Every load of the recurring entries while the window is shown (its
+  // opening's, a write run's) shows them in the grid, so that OK writes back
+  // what the file holds now and not an older version over it.
+  RecurringLoadObserver = [this] {
+    if (ControlsBuilt() && isVisible()) ShowRecurring();
+  };
   FormCreate();
   hide();
 }
+
+TFormCfg::~TFormCfg() { RecurringLoadObserver = nullptr; }
 
 void TFormCfg::MakeControls() {
   ButtonOk = NewButton("Ok", this);

@@ -204,9 +204,8 @@ void TFormCfg::FillControls() {
 
   RunHandler([] { LoadSnippetFiles(Settings.NOTEPATH); });
   ShowSnippets();
-  // The grid shows what was read before a failure too.
+  // The grid shows what was read, before a failure too (RecurringLoadObserver).
   RunHandler([] { LoadRecurring(); });
-  ShowRecurring();
 }
 
 void TFormCfg::ShowStoredDate(QDateEdit* picker, std::optional<TStoredDate>& unshown, const TStoredDate& stored) {
