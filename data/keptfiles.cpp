@@ -34,6 +34,11 @@ void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole
   Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
 }
 
+bool ChangedSinceLoad(const std::string& osPath) {
+  const auto load = Loads.find(FileKey(osPath));
+  return load != Loads.end() && StampFile(osPath) != load->second.Stamp;
+}
+
 void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write) {
   const std::string key = FileKey(osPath);
   std::string notice;

@@ -1,5 +1,6 @@
-// Files that are loaded into a table and rewritten from it (the notes file,
-// the recurring entries file, the settings file). A rewrite never silently
+// Files that are loaded into a table or text and rewritten from it (the notes
+// file, the recurring entries file, the settings file, the snippet files). A
+// rewrite never silently
 // destroys what the last load could not take (a failing line, lines past the
 // table, a read error) or what another program wrote since that load: the old
 // file is kept beside it first, and the user is told where.
@@ -12,9 +13,15 @@ class TTextReader;
 class TTextWriter;
 
 // What a load of osPath took: reader is the reader it used, nullptr when the
-// file could not be opened; whole tells whether every line reached the table.
-// Bytes after a Ctrl-Z that ended the file early count as not taken.
+// file could not be opened or is read without one (then the file is stamped
+// as it stands at the call, a missing file too); whole tells whether every
+// line reached the table. Bytes after a Ctrl-Z that ended the file early
+// count as not taken.
 void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole);
+
+// True when osPath was loaded or rewritten and the file on disk is no longer
+// the version then read or written (changed, replaced, created or removed).
+bool ChangedSinceLoad(const std::string& osPath);
 
 // Rewrites osPath safely, write filling the new file. When the last load of
 // osPath did not take all of it, or the file changed since, the old file is

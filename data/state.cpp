@@ -3,6 +3,7 @@
 
 #include "data/hooks.h"
 #include "data/keptfiles.h"
+#include "data/snippets.h"
 #include "platform/memory.h"
 
 TCalendarSettings Settings;
@@ -76,4 +77,5 @@ void ResetDataState() {
   ButtonTextObserver = nullptr;
   RecurringLoadObserver = nullptr;
   ForgetLoadedFiles();
+  ForgetSnippetFiles();
 }

@@ -9,7 +9,9 @@
 #include "widgets/monthgrid.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <filesystem>
@@ -317,6 +319,70 @@ TEST_F(KeptLinesTest, ASettingsFileReadInPartIsKeptByTheConfigurationOk) {
     Cfg->ButtonOk->click();
     EXPECT_EQ(ReadBytes(Path("calendars/" + std::string(c.name) + ".cfg.kept")), c.settings);
     EXPECT_EQ(answers.Texts(TDialogKind::Plain).size(), 1u);
+  }
+}
+
+// A snippet file that an editor or a second Dayquill wrote after this one
+// read it (or created where there was none) is what the memo shows at the next
+// opening, and OK writes it back as it is: no copy, no message.
+TEST_F(KeptLinesTest, ASnippetFileChangedByAnotherProgramShowsInItsMemo) {
+  const std::string edited = "<P>My header typed in an editor</P>\r\n";
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "changed" : "created");
+    fs::remove(Path("dayquill.header"));
+    if (existed) WriteBytes(Path("dayquill.header"), "<P>old</P>");
+    Restart();
+    Cfg = FormCfg;
+    WriteBytes(Path("dayquill.header.new"), edited);
+    fs::rename(Path("dayquill.header.new"), Path("dayquill.header"));
+    OpenWindow();
+    EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "<P>My header typed in an editor</P>\n");
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(ReadBytes(Path("dayquill.header")), edited);
+    EXPECT_FALSE(fs::exists(Path("dayquill.header.kept")));
+    EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
+  }
+}
+
+// A snippet file changed on disk while the memo holds what the user typed
+// since, or while the window is open: OK writes the memo and keeps the
+// changed file beside it, and says where.
+TEST_F(KeptLinesTest, ASnippetFileChangedOnDiskIsKeptBeforeOkReplacesIt) {
+  const std::string other = "<P>from another program</P>";
+  const struct {
+    const char* what;
+    bool typedBefore;  // typed into the memo, then Cancel, then the file changed
+    std::string memo;  // what OK writes
+  } cases[] = {
+      {"typed, then changed", true, "typed<P>start</P>"},
+      {"changed while open", false, "<P>start</P>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Path("dayquill.footer.kept"));
+    WriteBytes(Path("dayquill.footer"), "<P>start</P>");
+    Restart();
+    Cfg = FormCfg;
+    answers.Shown.clear();
+    OpenWindow();
+    if (c.typedBefore) {
+      Cfg->MemoFooter->moveCursor(QTextCursor::Start);
+      QTest::keyClicks(Cfg->MemoFooter, "typed");
+      Cfg->ButtonCancel->click();
+      WriteBytes(Path("dayquill.footer"), other);
+      OpenWindow();
+    } else {
+      WriteBytes(Path("dayquill.footer"), other);
+    }
+    EXPECT_EQ(FromQt(Cfg->MemoFooter->toPlainText()), c.memo) << "the typed text stays";
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(ReadBytes(Path("dayquill.footer")), c.memo);
+    EXPECT_EQ(ReadBytes(Path("dayquill.footer.kept")), other);
+    EXPECT_EQ(ReadBytes(Path("dayquill.header")), "") << "an unchanged file is replaced without a copy";
+    EXPECT_EQ(Telling(".kept"), 1);
+    EXPECT_EQ(Telling(Path("dayquill.footer.kept")), 1);
   }
 }
 
