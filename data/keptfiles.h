@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class TTextReader;
 class TTextWriter;
@@ -27,8 +28,20 @@ bool ChangedSinceLoad(const std::string& osPath);
 // osPath did not take all of it, or the file changed since, the old file is
 // kept under a name no calendar can have ("<file>.kept") just before it is
 // replaced, and once the new file stands the user is told where. A file that
-// was never loaded is replaced as it is.
-void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write);
+// was never loaded is replaced as it is. afterReplace, when given, runs once
+// the new file stands and before the user is told, with the kept copy's name
+// (empty when none was kept).
+void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write,
+                       const std::function<void(const std::string& kept)>& afterReplace = {});
+
+// A kept copy that must hold no secret: content with the value of every line
+// that secret picks emptied, the line keeping its key and "=". Lines end at
+// CR, as the reader's do; a Ctrl-Z ends none, so lines past it are blanked
+// too. Every other byte stays.
+std::string WithoutSecretValues(std::string_view content, const std::function<bool(std::string_view line)>& secret);
+// Rewrites the kept copy keptPath so (once the secret is safe elsewhere).
+// Throws EInOutError.
+void BlankKeptSecrets(const std::string& keptPath, const std::function<bool(std::string_view line)>& secret);
 
 // Tests: forget every load.
 void ForgetLoadedFiles();

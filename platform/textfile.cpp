@@ -499,3 +499,30 @@ void WriteWholeFile(const std::string& osPath, std::string_view content) {
   writer.Write(content);
   writer.Close();
 }
+
+std::string ReadWholeFile(const std::string& osPath) {
+  const int fd = OpenRetrying(osPath.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) RaiseIoError(errno, osPath);
+  std::string bytes;
+  int err = 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EInOutError(ioAccessDenied);
+  } else {
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (err != 0) RaiseIoError(err, osPath);
+  return bytes;
+}

@@ -180,3 +180,6 @@ class TTextWriter {
 
 // Whole-file rewrite of a byte string through TTextWriter's SafeRewrite.
 void WriteWholeFile(const std::string& osPath, std::string_view content);
+// Every byte of a regular file, past a Ctrl-Z too. Throws EInOutError; a
+// FIFO, a device or a folder is refused without a read.
+std::string ReadWholeFile(const std::string& osPath);

@@ -5,6 +5,7 @@
 #include "tests/desktop/formcfg_fixture.h"
 
 #include "desktop/formaddnote.h"
+#include "platform/credentials.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 
@@ -383,6 +384,48 @@ TEST_F(KeptLinesTest, ASnippetFileChangedOnDiskIsKeptBeforeOkReplacesIt) {
     EXPECT_EQ(ReadBytes(Path("dayquill.header")), "") << "an unchanged file is replaced without a copy";
     EXPECT_EQ(Telling(".kept"), 1);
     EXPECT_EQ(Telling(Path("dayquill.footer.kept")), 1);
+  }
+}
+
+// The copy of a settings file kept by the configuration window's OK holds no
+// password: the FTPPASSWORD value is emptied once the password is in the
+// store, every other byte stays.
+TEST_F(KeptLinesTest, AKeptSettingsCopyHoldsNoPassword) {
+  const std::string path = "HTMLPATH=" + Folder() + "\r\n";
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string changed;  // what another program writes after the load; empty for none
+    std::vector<std::string> loadErrors;
+    std::string kept;
+  } cases[] = {
+      {"partial", path + "STARTWEEK=x\r\nFTPPASSWORD=secret\r\nTITLE=Club\r\n", "",
+       {"'x' is not a valid integer value"}, path + "STARTWEEK=x\r\nFTPPASSWORD=\r\nTITLE=Club\r\n"},
+      // Also past a Ctrl-Z, which no reader reaches, and in a line without its end.
+      {"changed", path + "ftpPassword=secret\r\n",
+       path + "ftpPassword=secret\r\nTITLE=Added elsewhere\x1A\r\nFTPPASSWORD=secret", {},
+       path + "ftpPassword=\r\nTITLE=Added elsewhere\x1A\r\nFTPPASSWORD="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cfg = Path("calendars/" + std::string(c.name) + ".cfg");
+    MakeCalendar(c.name, "", "");
+    WriteBytes(cfg, c.settings);
+    RemovePassword(cfg);
+    answers.Shown.clear();
+    Switch(c.name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.loadErrors);
+    if (!c.changed.empty()) WriteBytes(cfg, c.changed);
+    answers.Shown.clear();
+    OpenWindow();
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+
+    EXPECT_EQ(ReadBytes(cfg + ".kept"), c.kept);
+    EXPECT_EQ(ReadBytes(cfg).find("secret"), std::string::npos);
+    EXPECT_EQ(Telling(cfg + ".kept"), 1);
+    ResetCredentialStoreForTests();
+    EXPECT_EQ(LookupPassword(cfg), "secret") << "in the store, not only in the process";
   }
 }
 
