@@ -17,3 +17,7 @@ std::string CalendarInUse();
 
 // Told each time a language file sets a caption or hint of a main button.
 extern std::function<void(TMainButton button)> ButtonTextObserver;
+
+// Told each time LoadRecurring has filled RecurringEntries, also in part before
+// a failure, so that a window showing them shows what was loaded.
+extern std::function<void()> RecurringLoadObserver;

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -34,8 +35,15 @@ void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole
   Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
 }
 
-void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write) {
+bool ChangedSinceLoad(const std::string& osPath) {
+  const auto load = Loads.find(FileKey(osPath));
+  return load != Loads.end() && StampFile(osPath) != load->second.Stamp;
+}
+
+void RewriteLoadedFile(const std::string& osPath, const std::function<void(TTextWriter&)>& write,
+                       const std::function<void(const std::string& kept)>& afterReplace) {
   const std::string key = FileKey(osPath);
+  std::string kept;
   std::string notice;
   TTextWriter writer(osPath, TTextWriter::TMode::SafeRewrite);
   writer.BeforeReplace = [&] {
@@ -45,7 +53,7 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
     if (!now.Exists) return;  // nothing there to lose
     const bool changed = now != load->second.Stamp;
     if (!changed && load->second.Whole) return;
-    const std::string kept = KeepFile(writer.Target());
+    kept = KeepFile(writer.Target());
     if (kept.empty()) return;
     const std::string file = AbsolutePath(writer.Target());
     notice = changed ? "\"" + file + "\" was changed by another program after it was read, so that version is kept in \"" +
@@ -58,12 +66,36 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
   try {
     write(writer);
     writer.Close();
+    Loads[key] = TLoad{StampFile(writer.Target()), true};
+    if (afterReplace) afterReplace(kept);
   } catch (...) {
     if (!notice.empty()) ShowMessage(notice);
     throw;
   }
-  Loads[key] = TLoad{StampFile(writer.Target()), true};
   if (!notice.empty()) ShowMessage(notice);
+}
+
+std::string WithoutSecretValues(std::string_view content, const std::function<bool(std::string_view line)>& secret) {
+  std::string result;
+  result.reserve(content.size());
+  for (std::size_t start = 0; start < content.size();) {
+    const std::size_t cr = std::min(content.find('\r', start), content.size());
+    std::size_t next = cr;
+    if (next < content.size()) next += content.compare(cr, 2, "\r\n") == 0 ? 2 : 1;
+    const std::string_view line = content.substr(start, cr - start);
+    result.append(secret(line) ? line.substr(0, line.find('=') + 1) : line);
+    result.append(content.substr(cr, next - cr));
+    start = next;
+  }
+  return result;
+}
+
+void BlankKeptSecrets(const std::string& keptPath, const std::function<bool(std::string_view line)>& secret) {
+  const std::string bytes = ReadWholeFile(keptPath);
+  const std::string blanked = WithoutSecretValues(bytes, secret);
+  // The copy is a link to the old version: writing a new file in its place
+  // leaves no second name on the bytes that held the secret.
+  if (blanked != bytes) WriteWholeFile(keptPath, blanked);
 }
 
 void ForgetLoadedFiles() { Loads.clear(); }

@@ -60,8 +60,10 @@ void LoadRecurring() {
     RecordLoad(osPath, &*reader, whole);
   } catch (...) {
     RecordLoad(osPath, reader ? &*reader : nullptr, false);
+    if (RecurringLoadObserver) RecurringLoadObserver();
     throw;
   }
+  if (RecurringLoadObserver) RecurringLoadObserver();
 }
 
 void SaveRecurring() {

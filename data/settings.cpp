@@ -264,11 +264,15 @@ void SaveConfig(int Mode, const std::string& target) {
         file.WriteLine(Line(entry, entry.AlwaysDefault ? entry.DefaultSet : entry.Format(Settings)));
       }
     }
+  }, [&](const std::string& kept) {
+    // Only once the new file stands: a failed save keeps the old file and its password.
+    if (Mode == 0) {
+      RemovePassword(osPath);
+    } else {
+      KeepPassword(osPath, Settings.FTPPASSWORD);
+    }
+    // The password is in the store now (the default set has none), so a copy
+    // of the old file need not hold it.
+    if (!kept.empty()) BlankKeptSecrets(kept, IsPasswordLine);
   });
-  // Only once the new file stands: a failed save keeps the old file and its password.
-  if (Mode == 0) {
-    RemovePassword(osPath);
-  } else {
-    KeepPassword(osPath, Settings.FTPPASSWORD);
-  }
 }

@@ -1,24 +1,53 @@
 // The header and footer snippets: whole files of extra HTML, shared by all calendars.
 #include "data/snippets.h"
 
+#include "data/keptfiles.h"
 #include "data/state.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <array>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace {
+
+// A snippet and its file in the working folder, with what the snippet held
+// when that file was last read or written: a snippet that still holds it has
+// no edit of the user's that reading the file again could lose.
+struct TSnippetFile {
+  const char* Name;
+  std::string* Snippet;
+  std::string Filed;
+};
+std::array<TSnippetFile, 2> SnippetFiles = {{
+    {HeaderSnippetFileName, &HeaderSnippet, {}},
+    {FooterSnippetFileName, &FooterSnippet, {}},
+}};
 
 bool IsFile(const std::string& osPath) {
   std::error_code ec;
   return std::filesystem::exists(osPath, ec) && !std::filesystem::is_directory(osPath, ec);
 }
 
+// The file is stamped before it is read, so that a change during the read
+// counts as a change at the next save; a missing file is recorded as missing.
 void LoadSnippet(const std::string& fileName, std::string& snippet) {
-  if (IsFile(OsPath(fileName))) snippet = ReadSnippetFile(fileName);
+  const std::string osPath = OsPath(fileName);
+  RecordLoad(osPath, nullptr, true);
+  if (!IsFile(osPath)) return;
+  try {
+    snippet = ReadSnippetFile(fileName);
+  } catch (...) {
+    RecordLoad(osPath, nullptr, false);
+    throw;
+  }
+}
+
+void LoadFiled(TSnippetFile& file) {
+  LoadSnippet(file.Name, *file.Snippet);
+  file.Filed = *file.Snippet;
 }
 
 }  // namespace
@@ -48,17 +77,15 @@ std::string ReadSnippetFile(const std::string& fileName) {
 }
 
 void WriteSnippetFile(const std::string& fileName, const std::string& text) {
-  std::optional<TTextWriter> writer;
+  bool created = false;
   try {
-    writer.emplace(OsPath(fileName), TTextWriter::TMode::SafeRewrite);
-  } catch (const EInOutError&) {
-    throw EFCreateError("Cannot create file " + fileName);
-  }
-  try {
-    writer->Write(text);
-    writer->Close();
+    RewriteLoadedFile(OsPath(fileName), [&](TTextWriter& writer) {
+      created = true;
+      writer.Write(text);
+    });
   } catch (const EInOutError&) {
     // The old file stays as it was.
+    if (!created) throw EFCreateError("Cannot create file " + fileName);
     throw EWriteError("Stream write error");
   }
 }
@@ -79,11 +106,29 @@ std::vector<std::string> SnippetLines(const std::string& text) {
 }
 
 void LoadSnippetFiles(const std::string& folder) {
-  LoadSnippet(folder + HeaderSnippetFileName, HeaderSnippet);
-  LoadSnippet(folder + FooterSnippetFileName, FooterSnippet);
+  for (TSnippetFile& file : SnippetFiles) {
+    // Only the working folder's files are rewritten from the snippets.
+    if (folder.empty()) {
+      LoadFiled(file);
+    } else {
+      LoadSnippet(folder + file.Name, *file.Snippet);
+    }
+  }
+}
+
+void ReloadChangedSnippetFiles() {
+  for (TSnippetFile& file : SnippetFiles) {
+    if (*file.Snippet == file.Filed && ChangedSinceLoad(OsPath(file.Name))) LoadFiled(file);
+  }
 }
 
 void SaveSnippetFiles() {
-  WriteSnippetFile(HeaderSnippetFileName, HeaderSnippet);
-  WriteSnippetFile(FooterSnippetFileName, FooterSnippet);
+  for (TSnippetFile& file : SnippetFiles) {
+    WriteSnippetFile(file.Name, *file.Snippet);
+    file.Filed = *file.Snippet;
+  }
+}
+
+void ForgetSnippetFiles() {
+  for (TSnippetFile& file : SnippetFiles) file.Filed.clear();
 }

@@ -3,6 +3,7 @@
 
 #include "data/hooks.h"
 #include "data/keptfiles.h"
+#include "data/snippets.h"
 #include "platform/memory.h"
 
 TCalendarSettings Settings;
@@ -48,6 +49,7 @@ TDate Today;
 std::function<void(const std::string&)> ShowMessageHook;
 std::function<std::string()> CalendarNameHook;
 std::function<void(TMainButton)> ButtonTextObserver;
+std::function<void()> RecurringLoadObserver;
 
 void ShowMessage(const std::string& text) {
   if (ShowMessageHook) ShowMessageHook(text);
@@ -73,5 +75,7 @@ void ResetDataState() {
   ShowMessageHook = nullptr;
   CalendarNameHook = nullptr;
   ButtonTextObserver = nullptr;
+  RecurringLoadObserver = nullptr;
   ForgetLoadedFiles();
+  ForgetSnippetFiles();
 }

@@ -2,6 +2,7 @@
 // the resize rule and the choosers.
 #include "desktop/formcfg.h"
 
+#include "data/hooks.h"
 #include "data/snippets.h"
 #include "data/state.h"
 #include "desktop/formmain.h"
@@ -175,9 +176,15 @@ void ChainFocus(std::initializer_list<QWidget*> controls) {
 }
 
 // The memos break lines with LF; the snippets, like their files, with CR LF.
+// The document's raw text, for its plain text turns every no-break space into
+// a blank; only the separators of its lines are taken back to LF.
 std::string FromMemo(const QPlainTextEdit* memo) {
+  QString raw = memo->document()->toRawText();
+  for (QChar& c : raw) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
   std::string text;
-  for (char c : FromQt(memo->toPlainText())) {
+  for (char c : FromQt(raw)) {
     if (c == '\n') text += '\r';
     text += c;
   }
@@ -342,9 +349,17 @@ TFormCfg::TFormCfg(QWidget* parent)
   if (smaller.pointSizeF() > 8) smaller.setPointSizeF(smaller.pointSizeF() - 1);
   setFont(smaller);
   resize(CreatedWidth, CreatedHeight);
+  // Every load of the recurring entries while the window is shown (its
+  // opening's, a write run's) shows them in the grid, so that OK writes back
+  // what the file holds now and not an older version over it.
+  RecurringLoadObserver = [this] {
+    if (ControlsBuilt() && isVisible()) ShowRecurring();
+  };
   FormCreate();
   hide();
 }
+
+TFormCfg::~TFormCfg() { RecurringLoadObserver = nullptr; }
 
 void TFormCfg::MakeControls() {
   ButtonOk = NewButton("Ok", this);

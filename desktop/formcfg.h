@@ -38,6 +38,7 @@ class TFormCfg : public TDeferredWindow {
   // Created once at start-up, after the main window, and left hidden; runs
   // FormCreate. The controls are made at the window's first use.
   explicit TFormCfg(QWidget* parent = nullptr);
+  ~TFormCfg() override;
 
   // The Configure button's work: shows the window and fills every control
   // from Settings, the language files, the snippets of the calendars folder

@@ -203,11 +203,13 @@ void TFormCfg::FillControls() {
   EditHeaderfile->SetText(s.HEADERFILE);
   EditFooterfile->SetText(s.FOOTERFILE);
 
+  // What another program wrote into a snippet file since shows, unless the
+  // memo holds edits; the calendars folder's files replace both.
+  RunHandler([] { ReloadChangedSnippetFiles(); });
   RunHandler([] { LoadSnippetFiles(Settings.NOTEPATH); });
   ShowSnippets();
-  // The grid shows what was read before a failure too.
+  // The grid shows what was read, before a failure too (RecurringLoadObserver).
   RunHandler([] { LoadRecurring(); });
-  ShowRecurring();
 }
 
 void TFormCfg::ShowStoredDate(QDateEdit* picker, std::optional<TStoredDate>& unshown, const TStoredDate& stored) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -666,25 +667,34 @@ TEST_F(FormCfgSettingsTest, TheRecurringGridShowsTheFileAndOkWritesItBackWithout
   EXPECT_EQ(RecurringEntries[2].Description, "The 'big' picnic");
 }
 
-// A write run while the window is open takes the saved entries, as every write
-// run does; the rows typed meanwhile stay in the grid, so the next OK saves
-// them rather than silently dropping what the user typed.
-TEST_F(FormCfgSettingsTest, AWriteRunWhileTheWindowIsOpenKeepsTheTypedRows) {
-  WriteBytes(Path("calendars/default calendar.rcr"), "\"1\",\"1\",\"New year\"\r\n");
+// A write run while the window is open reloads the entries from their file,
+// as every run does, and the grid shows them again: a line another program
+// added meanwhile is in the grid, so OK writes it back instead of the grid's
+// older rows over it. Rows typed and not saved go with the reload.
+TEST_F(FormCfgSettingsTest, AWriteRunWhileTheWindowIsOpenShowsTheEntriesItLoaded) {
+  const std::string rcr = Path("calendars/default calendar.rcr");
+  WriteBytes(rcr, "\"1\",\"1\",\"New year\"\r\n");
   OpenWindow();
   Cfg->sgRecurring->SetCells(1, 2, "12");
-  Cfg->sgRecurring->SetCells(2, 2, "25");
+  Cfg->sgRecurring->SetCells(2, 2, "24");
   Cfg->sgRecurring->SetCells(3, 2, "Typed feast");
+  const std::string added = "\"1\",\"1\",\"New year\"\r\n\"12\",\"25\",\"Christmas added elsewhere\"\r\n";
+  WriteBytes(rcr, added);
   FormMain->ButtonWrite->click();
   ASSERT_TRUE(answers.Texts(TDialogKind::Error).empty()) << answers.Texts(TDialogKind::Error).front();
   const std::string yearPage = ReadBytes(Path("calendar.html"));
-  EXPECT_NE(yearPage.find("New year"), std::string::npos);
+  EXPECT_NE(yearPage.find("Christmas added elsewhere"), std::string::npos);
   EXPECT_EQ(yearPage.find("Typed feast"), std::string::npos);
-  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 2), "Typed feast");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "New year");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 1, 2), "12");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 2, 2), "25");
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 2), "Christmas added elsewhere");
 
   Cfg->ButtonOk->click();
-  EXPECT_EQ(ReadBytes(Path("calendars/default calendar.rcr")),
-            "\"1\",\"1\",\"New year\"\r\n\"12\",\"25\",\"Typed feast\"\r\n");
+  EXPECT_FALSE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(rcr), added);
+  EXPECT_FALSE(std::filesystem::exists(rcr + ".kept"));
+  EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
 }
 
 TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOpening) {
@@ -706,6 +716,44 @@ TEST_F(FormCfgSettingsTest, SnippetsOfTheCalendarsFolderReplaceTheMemosAtEveryOp
   Cfg->ButtonOk->click();
   EXPECT_EQ(ReadBytes(Path("dayquill.header")), "<div>\r\nshared\r\n</div>");
   EXPECT_EQ(ReadBytes(Path("dayquill.footer")), "");
+}
+
+// Every byte of a snippet file comes back from its memo as it was after the
+// user typed one character into it: 0xA0 too, which a memo's plain text gives
+// back as a blank. CR LF line breaks stay; a snippet writes Ctrl-Z as it is.
+TEST_F(FormCfgSettingsTest, EveryByteOfASnippetSurvivesAKeystrokeInItsMemo) {
+  std::string bytes;
+  for (int b = 1; b <= 0xFF; ++b) {
+    if (b == '\r' || b == '\n') continue;
+    bytes += static_cast<char>(b);
+    if (b % 64 == 0) bytes += "\r\n";
+  }
+  bytes += "\r\n\xA0\xA0\r\n";
+  const struct {
+    const char* file;
+    QPlainTextEdit* TFormCfg::*memo;
+  } memos[] = {{"dayquill.header", &TFormCfg::MemoHeader}, {"dayquill.footer", &TFormCfg::MemoFooter}};
+  for (const auto& m : memos) WriteBytes(Path(m.file), bytes);
+  Restart();
+  Cfg = FormCfg;
+  OpenWindow();
+  for (const auto& m : memos) {
+    QPlainTextEdit* memo = Cfg->*m.memo;
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo, "x");
+  }
+  EXPECT_EQ(HeaderSnippet, "x" + bytes);
+  Cfg->ButtonOk->click();
+  ASSERT_FALSE(Cfg->isVisible());
+  for (const auto& m : memos) {
+    SCOPED_TRACE(m.file);
+    const std::string written = ReadBytes(Path(m.file));
+    ASSERT_EQ(written.size(), bytes.size() + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(static_cast<unsigned char>(written[i + 1]), static_cast<unsigned char>(bytes[i])) << "at " << i;
+    }
+    EXPECT_EQ(written[0], 'x');
+  }
 }
 
 // A file that exists and cannot be opened, for root too: a socket.

@@ -7,11 +7,14 @@
 
 #include "desktop/formaddnote.h"
 #include "widgets/edits.h"
+#include "platform/credentials.h"
 #include "widgets/gauge.h"
 #include "widgets/monthgrid.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <filesystem>
@@ -440,6 +443,112 @@ TEST_F(KeptLinesTest, CalendarsWithLongNamesAreSavedOrRefusedAtCreation) {
           << file;
     }
     ChooseCalendar(IndexOf("default calendar"));
+  }
+}
+
+// A snippet file that an editor or a second Dayquill wrote after this one
+// read it (or created where there was none) is what the memo shows at the next
+// opening, and OK writes it back as it is: no copy, no message.
+TEST_F(KeptLinesTest, ASnippetFileChangedByAnotherProgramShowsInItsMemo) {
+  const std::string edited = "<P>My header typed in an editor</P>\r\n";
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "changed" : "created");
+    fs::remove(Path("dayquill.header"));
+    if (existed) WriteBytes(Path("dayquill.header"), "<P>old</P>");
+    Restart();
+    Cfg = FormCfg;
+    WriteBytes(Path("dayquill.header.new"), edited);
+    fs::rename(Path("dayquill.header.new"), Path("dayquill.header"));
+    OpenWindow();
+    EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "<P>My header typed in an editor</P>\n");
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(ReadBytes(Path("dayquill.header")), edited);
+    EXPECT_FALSE(fs::exists(Path("dayquill.header.kept")));
+    EXPECT_TRUE(answers.Texts(TDialogKind::Plain).empty());
+  }
+}
+
+// A snippet file changed on disk while the memo holds what the user typed
+// since, or while the window is open: OK writes the memo and keeps the
+// changed file beside it, and says where.
+TEST_F(KeptLinesTest, ASnippetFileChangedOnDiskIsKeptBeforeOkReplacesIt) {
+  const std::string other = "<P>from another program</P>";
+  const struct {
+    const char* what;
+    bool typedBefore;  // typed into the memo, then Cancel, then the file changed
+    std::string memo;  // what OK writes
+  } cases[] = {
+      {"typed, then changed", true, "typed<P>start</P>"},
+      {"changed while open", false, "<P>start</P>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Path("dayquill.footer.kept"));
+    WriteBytes(Path("dayquill.footer"), "<P>start</P>");
+    Restart();
+    Cfg = FormCfg;
+    answers.Shown.clear();
+    OpenWindow();
+    if (c.typedBefore) {
+      Cfg->MemoFooter->moveCursor(QTextCursor::Start);
+      QTest::keyClicks(Cfg->MemoFooter, "typed");
+      Cfg->ButtonCancel->click();
+      WriteBytes(Path("dayquill.footer"), other);
+      OpenWindow();
+    } else {
+      WriteBytes(Path("dayquill.footer"), other);
+    }
+    EXPECT_EQ(FromQt(Cfg->MemoFooter->toPlainText()), c.memo) << "the typed text stays";
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(ReadBytes(Path("dayquill.footer")), c.memo);
+    EXPECT_EQ(ReadBytes(Path("dayquill.footer.kept")), other);
+    EXPECT_EQ(ReadBytes(Path("dayquill.header")), "") << "an unchanged file is replaced without a copy";
+    EXPECT_EQ(Telling(".kept"), 1);
+    EXPECT_EQ(Telling(Path("dayquill.footer.kept")), 1);
+  }
+}
+
+// The copy of a settings file kept by the configuration window's OK holds no
+// password: the FTPPASSWORD value is emptied once the password is in the
+// store, every other byte stays.
+TEST_F(KeptLinesTest, AKeptSettingsCopyHoldsNoPassword) {
+  const std::string path = "HTMLPATH=" + Folder() + "\r\n";
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string changed;  // what another program writes after the load; empty for none
+    std::vector<std::string> loadErrors;
+    std::string kept;
+  } cases[] = {
+      {"partial", path + "STARTWEEK=x\r\nFTPPASSWORD=secret\r\nTITLE=Club\r\n", "",
+       {"'x' is not a valid integer value"}, path + "STARTWEEK=x\r\nFTPPASSWORD=\r\nTITLE=Club\r\n"},
+      // Also past a Ctrl-Z, which no reader reaches, and in a line without its end.
+      {"changed", path + "ftpPassword=secret\r\n",
+       path + "ftpPassword=secret\r\nTITLE=Added elsewhere\x1A\r\nFTPPASSWORD=secret", {},
+       path + "ftpPassword=\r\nTITLE=Added elsewhere\x1A\r\nFTPPASSWORD="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cfg = Path("calendars/" + std::string(c.name) + ".cfg");
+    MakeCalendar(c.name, "", "");
+    WriteBytes(cfg, c.settings);
+    RemovePassword(cfg);
+    answers.Shown.clear();
+    Switch(c.name);
+    EXPECT_EQ(answers.Texts(TDialogKind::Error), c.loadErrors);
+    if (!c.changed.empty()) WriteBytes(cfg, c.changed);
+    answers.Shown.clear();
+    OpenWindow();
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+
+    EXPECT_EQ(ReadBytes(cfg + ".kept"), c.kept);
+    EXPECT_EQ(ReadBytes(cfg).find("secret"), std::string::npos);
+    EXPECT_EQ(Telling(cfg + ".kept"), 1);
+    ResetCredentialStoreForTests();
+    EXPECT_EQ(LookupPassword(cfg), "secret") << "in the store, not only in the process";
   }
 }
 

@@ -580,4 +580,28 @@ TEST_F(TextFileTest, TheSearchForAFreeKeptNameEndsOnAnyError) {
   }
 }
 
+// A whole-file read takes every byte, past a Ctrl-Z too, and refuses what is
+// not a regular file without waiting on it.
+TEST_F(TextFileTest, ReadWholeFileTakesEveryByteOfARegularFileOnly) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  WriteBytes(Path("all"), bytes + "\x1A" + bytes);
+  EXPECT_EQ(ReadWholeFile(Path("all")), bytes + "\x1A" + bytes);
+  WriteBytes(Path("empty"), "");
+  EXPECT_EQ(ReadWholeFile(Path("empty")), "");
+
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(Path("folder"));
+  for (const char* name : {"fifo", "folder"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReadWholeFile(Path(name));
+      ADD_FAILURE() << "read";
+    } catch (const EInOutError& error) {
+      EXPECT_STREQ(error.what(), "File access denied");
+    }
+  }
+  EXPECT_THROW(ReadWholeFile(Path("missing")), EInOutError);
+}
+
 }  // namespace
