@@ -130,7 +130,7 @@ void TFormCfg::FillControls() {
   ShowStoredDate(DateTimePickerPurge, unshownPurge_, {s.PURGEYEAR, s.PURGEMONTH, s.PURGEDAY});
 
   EditPath->SetMaxLength(128);
-  EditPath->SetText(s.HTMLPATH);
+  EditPath->SetPath(s.HTMLPATH);
   SetItem(rgStartyear, s.STARTYEAR);
   SetItem(rgHTMLfilename, s.HTMLFILENAME);
   rgFilenameExtension->SetItemIndex(s.FILEEXTENSION.str() == ".htm" ? 0 : 1);
@@ -199,8 +199,8 @@ void TFormCfg::FillControls() {
   for (int k = 0; k < KeywordRows; ++k) sgKeywords->SetCells(1, k + 1, ToQt(keywords[static_cast<std::size_t>(k)]));
   cbAddMonthToTitle->setChecked(s.ADDMONTHTOTITLE);
   SetItem(rgHTML, s.HTMLOPTION);
-  EditHeaderfile->SetText(s.HEADERFILE);
-  EditFooterfile->SetText(s.FOOTERFILE);
+  EditHeaderfile->SetPath(s.HEADERFILE);
+  EditFooterfile->SetPath(s.FOOTERFILE);
 
   RunHandler([] { LoadSnippetFiles(Settings.NOTEPATH); });
   ShowSnippets();
@@ -249,7 +249,7 @@ void TFormCfg::StoreRecurring() {
 
 void TFormCfg::StoreControls() {
   TCalendarSettings& s = Settings;
-  s.HTMLPATH = EditPath->Text();
+  s.HTMLPATH = EditPath->Path();
   s.STARTYEAR = ItemOr(rgStartyear, 1);
   const TStoredDate start = TakenDate(DateTimePickerSelectStart, unshownStart_);
   s.SELECTEDSTARTYEAR = start.Year;
@@ -305,8 +305,8 @@ void TFormCfg::StoreControls() {
   s.KEYWORDS = keywords;
   s.ADDMONTHTOTITLE = cbAddMonthToTitle->isChecked();
   s.HTMLOPTION = ItemOr(rgHTML, s.HTMLOPTION);
-  s.HEADERFILE = EditHeaderfile->Text();
-  s.FOOTERFILE = EditFooterfile->Text();
+  s.HEADERFILE = EditHeaderfile->Path();
+  s.FOOTERFILE = EditFooterfile->Path();
 }
 
 void TFormCfg::ButtonOkClick() {
@@ -316,7 +316,7 @@ void TFormCfg::ButtonOkClick() {
   Settings.PURGEMONTH = purge.Month;
   Settings.PURGEDAY = purge.Day;
 
-  std::string path = EditPath->Text();
+  std::string path = EditPath->Path();
   if (path.empty()) {
     ShowPlainBox("Path for HTML output cannot be blank.");
     return;
@@ -325,11 +325,13 @@ void TFormCfg::ButtonOkClick() {
     path += PathDelim;
     // The box shows the separator even past its width; HTMLPATH is cut to it.
     EditPath->SetMaxLength(std::max<int>(128, static_cast<int>(path.size())));
-    EditPath->SetText(path);
+    EditPath->SetPath(path);
   }
   const std::string folder = FolderPath(path);
   if (!Exists(folder)) {
-    if (!AskYesNo("The path \"" + path + "\" does not exist. Would you like to create this directory?")) return;
+    if (!AskYesNo("The path \"" + PathText(path) + "\" does not exist. Would you like to create this directory?")) {
+      return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -342,12 +344,12 @@ void TFormCfg::ButtonOkClick() {
   StoreControls();
 
   if (rgHTML->ItemIndex() == 1) {
-    if (!FileExists(EditHeaderfile->Text())) {
+    if (!FileExists(EditHeaderfile->Path())) {
       ShowPlainBox("Header file specified does not exist.");
       rgHTML->SetItemIndex(0);
       return;
     }
-    if (!FileExists(EditFooterfile->Text())) {
+    if (!FileExists(EditFooterfile->Path())) {
       ShowPlainBox("Footer file specified does not exist.");
       rgHTML->SetItemIndex(0);
       return;

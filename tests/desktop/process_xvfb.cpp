@@ -29,7 +29,7 @@ unsigned long WaitForWindow(qint64 pid, const std::string& title) {
 
 // Keys typed into the window, which is given the focus first.
 void TypeKeys(unsigned long window, const QStringList& keys) {
-  QStringList args{"windowfocus", "--sync", QString::number(window), "key", "--delay", "100"};
+  const QStringList args{"windowfocus", "--sync", QString::number(window), "key", "--delay", "100"};
   EXPECT_EQ(QProcess::execute("xdotool", args + keys), 0) << "xdotool could not type";
 }
 
@@ -38,37 +38,52 @@ class ProgramProcessTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
-    // A copy, so that the program folder and its calendars are the test's.
-    std::filesystem::copy_file(std::string(QUILL_BIN_DIR) + "/dayquill", Path("dayquill"));
-    std::filesystem::copy_file(std::string(QUILL_SOURCE_DIR) + "/resources/English.lang", Path("English.lang"));
   }
   void TearDown() override {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished(10000);
-    }
+    End();
     TempFolderTest::TearDown();
+  }
+
+  // A copy of the program started in folder, so that the program folder and
+  // its calendars are the test's.
+  void StartIn(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(QUILL_BIN_DIR) + "/dayquill", folder + "/dayquill");
+    std::filesystem::copy_file(std::string(QUILL_SOURCE_DIR) + "/resources/English.lang", folder + "/English.lang");
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString::fromUtf8(folder + "/dayquill"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+  }
+  void End() {
+    if (program.state() == QProcess::NotRunning) return;
+    program.kill();
+    program.waitForFinished(10000);
   }
 
   QProcess program;
 };
 
+// Also from a program folder named in the user's language, which start-up
+// makes the working folder.
 TEST_F(ProgramProcessTest, TheCloseBoxEndsTheProgramWhileTheConfigurationWindowIsOpen) {
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QString::fromStdString(Path("dayquill")), {});
-  ASSERT_TRUE(program.waitForStarted(10000));
-  const unsigned long main = WaitForWindow(program.processId(), "^Norvell Software - Quillmont$");
-  ASSERT_NE(main, 0u) << "the main window did not come up";
+  for (const std::string& name : {std::string("quillmont"), std::string("Programme \xC3\xBC" "ber")}) {
+    SCOPED_TRACE(name);
+    StartIn(Path(name));
+    const unsigned long main = WaitForWindow(program.processId(), "^Norvell Software - Quillmont$");
+    ASSERT_NE(main, 0u) << "the main window did not come up";
 
-  // The focus starts on About; Configure is next.
-  TypeKeys(main, {"Tab", "space"});
-  ASSERT_NE(WaitForWindow(program.processId(), "^Configuration settings for default calendar calendar\\.$"), 0u)
-      << "the configuration window did not open";
+    // The focus starts on About; Configure is next.
+    TypeKeys(main, {"Tab", "space"});
+    ASSERT_NE(WaitForWindow(program.processId(), "^Configuration settings for default calendar calendar\\.$"), 0u)
+        << "the configuration window did not open";
 
-  ASSERT_TRUE(PressCloseBox(main));
-  EXPECT_TRUE(program.waitForFinished(20000)) << "the program still runs";
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(PressCloseBox(main));
+    EXPECT_TRUE(program.waitForFinished(20000)) << "the program still runs";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path(name + "/calendars/default calendar.cfg")));
+    End();
+  }
 }
 
 }  // namespace
