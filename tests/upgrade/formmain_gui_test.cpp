@@ -306,11 +306,13 @@ TEST_F(FormMainConvertTest, ConvertThroughTheButton) {
   EXPECT_TRUE(fs::exists(Path("v4/work.cfg")));
   EXPECT_TRUE(fs::exists(Path("v4/work.rcr")));
 
-  // Another year without a file: the same message, nothing more written.
+  // Another year without a file: nothing more written, and the box says so.
   f.seYear->SetText("2002");
   const std::string notes = ReadBytes(Path("v4/work"));
   f.ButtonConvert->click();
-  EXPECT_EQ(answers.Texts(TDialogKind::Plain), (std::vector<std::string>(2, "Conversion complete")));
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain),
+            (std::vector<std::string>{"Conversion complete",
+                                      "No year file dayquill.2002 was found for this calendar: nothing was converted."}));
   EXPECT_EQ(ReadBytes(Path("v4/work")), notes);
 }
 
