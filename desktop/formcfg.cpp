@@ -976,7 +976,7 @@ void TFormCfg::ButtonFontClick() {
 void TFormCfg::ButtonBrowseHTMLOutputClick() {
   RunHandler([this] {
     const std::optional<std::string> folder = ChooseFolder("/", true);
-    if (folder) EditPath->SetText(*folder);
+    if (folder) EditPath->SetPath(*folder);
     // The chooser may have moved the working folder; every relative path is the program folder's.
     std::error_code ec;
     std::filesystem::current_path(OsPath(ProgramDir), ec);
@@ -998,7 +998,7 @@ void TFormCfg::ChooseHtmlFile(TEdit* target) {
   if (!choice) return;
   fileFilterIndex_ = choice->FilterIndex;
   fileName_ = choice->FileName;
-  target->SetText(choice->FileName);
+  target->SetPath(choice->FileName);
 }
 
 void TFormCfg::ShowSnippets() {

@@ -131,7 +131,7 @@ void TFormCfg::FillControls() {
   ShowStoredDate(DateTimePickerPurge, unshownPurge_, {s.PURGEYEAR, s.PURGEMONTH, s.PURGEDAY});
 
   EditPath->SetMaxLength(128);
-  EditPath->SetText(s.HTMLPATH);
+  EditPath->SetPath(s.HTMLPATH);
   SetItem(rgStartyear, s.STARTYEAR);
   SetItem(rgHTMLfilename, s.HTMLFILENAME);
   rgFilenameExtension->SetItemIndex(s.FILEEXTENSION.str() == ".htm" ? 0 : 1);
@@ -200,8 +200,8 @@ void TFormCfg::FillControls() {
   for (int k = 0; k < KeywordRows; ++k) sgKeywords->SetCells(1, k + 1, ToQt(keywords[static_cast<std::size_t>(k)]));
   cbAddMonthToTitle->setChecked(s.ADDMONTHTOTITLE);
   SetItem(rgHTML, s.HTMLOPTION);
-  EditHeaderfile->SetText(s.HEADERFILE);
-  EditFooterfile->SetText(s.FOOTERFILE);
+  EditHeaderfile->SetPath(s.HEADERFILE);
+  EditFooterfile->SetPath(s.FOOTERFILE);
 
   // What another program wrote into a snippet file since shows, unless the
   // memo holds edits; the calendars folder's files replace both.
@@ -252,7 +252,7 @@ void TFormCfg::StoreRecurring() {
 
 void TFormCfg::StoreControls() {
   TCalendarSettings& s = Settings;
-  s.HTMLPATH = EditPath->Text();
+  s.HTMLPATH = EditPath->Path();
   s.STARTYEAR = ItemOr(rgStartyear, 1);
   const TStoredDate start = TakenDate(DateTimePickerSelectStart, unshownStart_);
   s.SELECTEDSTARTYEAR = start.Year;
@@ -308,8 +308,8 @@ void TFormCfg::StoreControls() {
   s.KEYWORDS = keywords;
   s.ADDMONTHTOTITLE = cbAddMonthToTitle->isChecked();
   s.HTMLOPTION = ItemOr(rgHTML, s.HTMLOPTION);
-  s.HEADERFILE = EditHeaderfile->Text();
-  s.FOOTERFILE = EditFooterfile->Text();
+  s.HEADERFILE = EditHeaderfile->Path();
+  s.FOOTERFILE = EditFooterfile->Path();
 }
 
 void TFormCfg::ButtonOkClick() {
@@ -319,7 +319,7 @@ void TFormCfg::ButtonOkClick() {
   Settings.PURGEMONTH = purge.Month;
   Settings.PURGEDAY = purge.Day;
 
-  std::string path = EditPath->Text();
+  std::string path = EditPath->Path();
   if (path.empty()) {
     ShowPlainBox("Path for HTML output cannot be blank.");
     return;
@@ -328,13 +328,15 @@ void TFormCfg::ButtonOkClick() {
     path += PathDelim;
     // The box shows the separator even past its width; HTMLPATH is cut to it.
     EditPath->SetMaxLength(std::max<int>(128, static_cast<int>(path.size())));
-    EditPath->SetText(path);
+    EditPath->SetPath(path);
   }
   // A path the system cannot take (a NUL byte in it) ends OK with its error.
   std::string folder;
   if (!RunHandler([&] { folder = FolderPath(path); })) return;
   if (!Exists(folder)) {
-    if (!AskYesNo("The path \"" + path + "\" does not exist. Would you like to create this directory?")) return;
+    if (!AskYesNo("The path \"" + PathText(path) + "\" does not exist. Would you like to create this directory?")) {
+      return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -348,13 +350,13 @@ void TFormCfg::ButtonOkClick() {
 
   if (rgHTML->ItemIndex() == 1) {
     bool found = false;
-    if (!RunHandler([&] { found = FileExists(EditHeaderfile->Text()); })) return;
+    if (!RunHandler([&] { found = FileExists(EditHeaderfile->Path()); })) return;
     if (!found) {
       ShowPlainBox("Header file specified does not exist.");
       rgHTML->SetItemIndex(0);
       return;
     }
-    if (!RunHandler([&] { found = FileExists(EditFooterfile->Text()); })) return;
+    if (!RunHandler([&] { found = FileExists(EditFooterfile->Path()); })) return;
     if (!found) {
       ShowPlainBox("Footer file specified does not exist.");
       rgHTML->SetItemIndex(0);

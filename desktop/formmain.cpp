@@ -396,7 +396,10 @@ void TFormMain::Calendar1DblClick() {
 
 void TFormMain::ButtonExitClick() {
   EmptyNoteTable();
-  QCoreApplication::quit();
+  // Ends the message loop whatever else is shown: Qt's quit would first ask
+  // every window to close, and the configuration window, which only OK and
+  // Cancel close, would keep the program running.
+  QCoreApplication::exit(0);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

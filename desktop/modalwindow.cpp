@@ -2,6 +2,7 @@
 #include "desktop/modalwindow.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -18,6 +19,10 @@ void Centre(QWidget* window, const QWidget* over) {
   } else {
     return;
   }
+  // A window never shown yet has its size only once its layout has run;
+  // before that Qt gives it a default one.
+  window->ensurePolished();
+  if (QLayout* layout = window->layout()) layout->activate();
   QRect frame = window->frameGeometry();
   frame.moveCenter(area.center());
   window->move(frame.topLeft());

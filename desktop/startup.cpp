@@ -27,7 +27,7 @@ TFormHandle<TFormAddNote> FormAddNote;
 TFormPurge* FormPurge = nullptr;
 TFormHandle<TFormAbout> FormAbout;
 
-std::function<std::string()> ExecutablePath = [] { return FromQt(QCoreApplication::applicationFilePath()); };
+std::function<std::string()> ExecutablePath = [] { return PathFromQt(QCoreApplication::applicationFilePath()); };
 
 std::string ProgramDirFromExecutable(const std::string& executablePath) {
   // The search starts at the next-to-last character, so a path ending in its

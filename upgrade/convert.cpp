@@ -162,7 +162,10 @@ std::string KeptNotice(const std::string& notesCopy, const std::string& settings
 std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
                         const std::string& calendar, int year) {
   const std::string yearPath = OsPath(oldPath + "\\" + calendar + "\\dayquill." + IntToStr(year));
-  if (!EntryExists(yearPath)) return ConversionCompleteText;
+  // A success box here would hide a wrong folder, calendar or year.
+  if (!EntryExists(yearPath)) {
+    return "No year file dayquill." + IntToStr(year) + " was found for this calendar: nothing was converted.";
+  }
 
   const std::string newBase = newPath + "\\" + calendar;
   if (const std::optional<std::string> refusal = LongCalendarNameRefusal(OsPath(newPath), calendar)) {

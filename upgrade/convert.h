@@ -10,9 +10,10 @@ inline constexpr const char* ConversionCompleteText = "Conversion complete";
 // text to the notes file newPath\calendar, then writes newPath\calendar.cfg
 // with the default settings (HTMLPATH is ProgramDir) and an empty
 // newPath\calendar.rcr. The parts are joined with "\" whatever they end with.
-// Without a year file nothing is written. Returns the text to show, also
-// then; a failure throws (EInOutError, ...) and ends the conversion at that
-// step, with every file it opened closed and the lines written kept.
+// Without a year file nothing is written. Returns the text to show, which
+// then says that nothing was converted; a failure throws (EInOutError, ...)
+// and ends the conversion at that step, with every file it opened closed and
+// the lines written kept.
 // A notes file that a Ctrl-Z ends early is kept as it stands and cut there
 // first, so that the appended lines are read; the files kept are named in the
 // text, or through ShowMessage before a failure is thrown.

@@ -112,15 +112,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
 void TFormMain::FormCreate() {
   // The list is filled from the default old folder: the box's text is set
   // after the listing, so it names that folder already.
-  EditOldPath->SetText(DefaultOldPath);
+  EditOldPath->SetPath(DefaultOldPath);
   ListOldCalendars();
-  EditNewPath->SetText(DefaultNewPath);
+  EditNewPath->SetPath(DefaultNewPath);
 }
 
 void TFormMain::ListOldCalendars() {
   // The list only: Qt's box would take its first item as its text.
   const QString text = cbOldCalendars->currentText();
-  for (const std::string& name : OldCalendarNames(EditOldPath->Text())) cbOldCalendars->addItem(ToQt(name));
+  for (const std::string& name : OldCalendarNames(EditOldPath->Path())) cbOldCalendars->addItem(ToQt(name));
   cbOldCalendars->setCurrentIndex(-1);
   cbOldCalendars->setEditText(text);
 }
@@ -140,7 +140,7 @@ void TFormMain::ChoosePath(TEdit* box) {
   // The chooser starts at the root whatever the box holds, and offers to
   // create a folder that does not exist.
   const std::optional<std::string> folder = ChooseFolder(ChooserStartFolder, true);
-  if (folder) box->SetText(*folder);
+  if (folder) box->SetPath(*folder);
   ReturnToProgramDir();
 }
 
@@ -162,7 +162,7 @@ void TFormMain::ButtonConvertClick() {
   RunHandler([this] {
     seYearExit();
     const std::string message =
-        ConvertYear(EditOldPath->Text(), EditNewPath->Text(), FromQt(cbOldCalendars->currentText()), YearValue());
+        ConvertYear(EditOldPath->Path(), EditNewPath->Path(), FromQt(cbOldCalendars->currentText()), YearValue());
     ShowPlainBox(message);
   });
 }

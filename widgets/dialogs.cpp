@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -53,7 +55,7 @@ class TFolderDialog : public QFileDialog {
     // choice.
     if (box_ && folders_ && !box_->text().isEmpty()) folders_->clearSelection();
     const QString folder = MissingFolder();
-    if (!folder.isEmpty() && !OfferToCreateFolder(FromQt(folder))) return;
+    if (!folder.isEmpty() && !OfferToCreateFolder(PathFromQt(folder))) return;
     QFileDialog::accept();
   }
 
@@ -114,16 +116,16 @@ class TQtDialogs : public TDialogHandler {
     if (request.FilterIndex >= 0 && request.FilterIndex < filters.size()) {
       dialog.selectNameFilter(filters[request.FilterIndex]);
     }
-    if (!request.FileName.empty()) dialog.selectFile(ToQt(request.FileName));
+    if (!request.FileName.empty()) dialog.selectFile(PathToQt(request.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return TFileChoice{FromQt(QFileInfo(dialog.selectedFiles().front()).absoluteFilePath()),
+    return TFileChoice{PathFromQt(QFileInfo(dialog.selectedFiles().front()).absoluteFilePath()),
                        static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
   }
 
   std::optional<std::string> Folder(const std::string& startFolder, bool allowCreate) override {
-    TFolderDialog dialog(DialogParent(), ToQt(startFolder), allowCreate);
+    TFolderDialog dialog(DialogParent(), PathToQt(startFolder), allowCreate);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FromQt(QDir::cleanPath(dialog.selectedFiles().front()));
+    return PathFromQt(QDir::cleanPath(dialog.selectedFiles().front()));
   }
 
   std::optional<std::string> Font(const std::string& startFace) override {
@@ -180,7 +182,8 @@ std::optional<std::string> TDialogAnswers::Folder(const std::string& startFolder
   std::optional<std::string> folder = AnswerFolder(startFolder);
   // As in the real chooser: a folder that does not exist is offered for
   // creation, and a No keeps the choice from being made.
-  if (folder && allowCreate && !QFileInfo::exists(ToQt(*folder)) && !OfferToCreateFolder(*folder)) {
+  std::error_code ec;
+  if (folder && allowCreate && !std::filesystem::exists(*folder, ec) && !OfferToCreateFolder(*folder)) {
     return std::nullopt;
   }
   return folder;
@@ -224,9 +227,12 @@ std::optional<std::string> ChooseFont(const std::string& startFace) { return Dia
 std::optional<uint32_t> ChooseColour(uint32_t startColour) { return Dialogs().Colour(startColour); }
 
 bool OfferToCreateFolder(const std::string& osFolder) {
-  if (!AskYesNo("The folder " + osFolder + " does not exist. Do you want to create it?")) return false;
-  if (QDir().mkpath(ToQt(osFolder))) return true;
-  ShowWarningBox("Cannot create the folder " + osFolder);
+  if (!AskYesNo("The folder " + PathText(osFolder) + " does not exist. Do you want to create it?")) return false;
+  // Made from the bytes themselves: the folder is the one named, whatever its encoding.
+  std::error_code ec;
+  std::filesystem::create_directories(osFolder, ec);
+  if (!ec && std::filesystem::is_directory(osFolder, ec)) return true;
+  ShowWarningBox("Cannot create the folder " + PathText(osFolder));
   return false;
 }
 

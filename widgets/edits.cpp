@@ -31,6 +31,12 @@ std::string TEdit::Text() const { return FromQt(text()); }
 void TEdit::SetText(const std::string& text) { setText(ToQt(text)); }
 void TEdit::SetMaxLength(int length) { setMaxLength(QtMaxLength(length)); }
 
+std::string TEdit::Path() const { return text() == PathToQt(path_) ? path_ : PathFromQt(text()); }
+void TEdit::SetPath(const std::string& path) {
+  path_ = path;
+  setText(PathToQt(path));
+}
+
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) { setKeyboardTracking(true); }
 
 std::string TSpinEdit::Text() const { return FromQt(lineEdit()->text()); }

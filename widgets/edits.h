@@ -17,6 +17,16 @@ class TEdit : public QLineEdit {
   std::string Text() const;
   void SetText(const std::string& text);
   void SetMaxLength(int length);
+
+  // A box that holds a path, shown as the desktop names it (PathToQt). Path
+  // gives back the very bytes that SetPath was given as long as the box shows
+  // what SetPath put there, so a stored name that does not read back the same
+  // is written back unchanged; otherwise the bytes of the text (PathFromQt).
+  std::string Path() const;
+  void SetPath(const std::string& path);
+
+ private:
+  std::string path_;
 };
 
 // A spin field: an edit box whose text is shown as set, with up and down

@@ -1,5 +1,8 @@
-// Latin-1 conversion at the Qt boundary.
+// Latin-1 and file-name conversion at the Qt boundary.
 #include "widgets/latin1.h"
+
+#include <QByteArray>
+#include <QFile>
 
 std::string FromQt(const QString& text) {
   std::string bytes;
@@ -17,3 +20,13 @@ std::string FromQt(const QString& text) {
   }
   return bytes;
 }
+
+QString PathToQt(std::string_view path) {
+  const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+  const QString name = QFile::decodeName(bytes);
+  return QFile::encodeName(name) == bytes ? name : ToQt(path);
+}
+
+std::string PathFromQt(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+std::string PathText(std::string_view path) { return FromQt(PathToQt(path)); }

@@ -35,7 +35,7 @@ bool ShellOpen(const std::string& FileName, const std::string& Params, const std
   const std::string dir = Dir.substr(0, ShellTextLength);
   if (file.empty()) return false;
   if (IsWebAddress(file)) return ShellOpenUrl(QUrl(ToQt(file)));
-  const QString base = dir.empty() ? ToQt(WorkingFolder()) : ToQt(OsPath(dir));
-  const QString path = QDir(base).absoluteFilePath(ToQt(OsPath(file)));
+  const QString base = PathToQt(dir.empty() ? WorkingFolder() : OsPath(dir));
+  const QString path = QDir(base).absoluteFilePath(PathToQt(OsPath(file)));
   return ShellOpenUrl(QUrl::fromLocalFile(QDir::cleanPath(path)));
 }

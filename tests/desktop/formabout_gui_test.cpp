@@ -111,6 +111,22 @@ TEST_F(AboutBoxTest, ControlsMadeAtTheFirstUseShowTheBannerTheCreationDecoded) {
   EXPECT_EQ(banner.size(), QSize(400, 80));
 }
 
+// Its controls are made at the first opening, and the box is centred with the
+// size they give it.
+TEST_F(AboutBoxTest, OpensCentredOverTheMainWindowTheFirstTimeAndLater) {
+  mainWindow->setGeometry(120, 90, 900, 700);
+  for (const QPoint& at : {QPoint(120, 90), QPoint(300, 40)}) {
+    SCOPED_TRACE(at.x());
+    mainWindow->move(at);
+    about->Open();
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_NE(about->size(), QSize(640, 480));
+    const QPoint offset = about->frameGeometry().center() - mainWindow->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << ", " << offset.y();
+    about->ButtonOk->click();
+  }
+}
+
 TEST_F(AboutBoxTest, OnlyOkClosesIt) {
   about->Open();
   EXPECT_TRUE(about->isVisible());

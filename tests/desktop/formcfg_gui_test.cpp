@@ -6,6 +6,7 @@
 #include "data/recurring.h"
 #include "data/settings.h"
 #include "platform/credentials.h"
+#include "tests/support/typing.h"
 #include "widgets/combobox.h"
 #include "widgets/edits.h"
 #include "widgets/monthgrid.h"
@@ -441,6 +442,102 @@ TEST_F(FormCfgSettingsTest, AMissingOutputFolderIsCreatedOnlyAfterYes) {
   EXPECT_TRUE(answers.Texts(TDialogKind::Information).empty());
   EXPECT_TRUE(Cfg->isVisible());
   EXPECT_EQ(Settings.HTMLPATH.str(), missing + "/");
+}
+
+// Paths typed in their boxes, named in UTF-8 as the desktop names them, are
+// the folder and the files used, byte for byte: an existing folder asks
+// nothing, a missing one is asked about by its name and made under that name,
+// and the pages land there; external files named so are found.
+TEST_F(FormCfgSettingsTest, PathsTypedInUtf8AreTheFolderAndFilesUsed) {
+  const std::string there = Path("B\xC3\xBC" "cher");      // "Bücher"
+  const std::string missing = there + "/Neu \xC3\xBC";    // "Neu ü"
+  const std::string header = Path("Kopf \xC3\xBC.html");  // "Kopf ü.html"
+  const std::string footer = Path("Fu\xC3\x9F.html");     // "Fuß.html"
+  std::filesystem::create_directory(there);
+  WriteBytes(header, "<html><!-- head -->\r\n");
+  WriteBytes(footer, "</html>\r\n");
+  answers.AnswerYesNo = [](const std::string&) { return true; };
+  const auto type = [](TEdit* box, const std::string& path) {
+    box->clear();
+    TypeText(box, QString::fromUtf8(path));
+  };
+  const struct {
+    const char* name;
+    std::string folder;
+    std::vector<std::string> questions;
+  } cases[] = {
+      {"existing", there, {}},
+      {"missing", missing,
+       {"The path \"" + Path("B\xFC" "cher/Neu \xFC/") + "\" does not exist. Would you like to create this directory?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.Shown.clear();
+    OpenWindow();
+    type(Cfg->EditPath, c.folder);
+    Choose(Cfg->rgHTML, 1);
+    type(Cfg->EditHeaderfile, header);
+    type(Cfg->EditFooterfile, footer);
+    Cfg->ButtonOk->click();
+    EXPECT_EQ(answers.Texts(TDialogKind::YesNo), c.questions);
+    EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{});
+    EXPECT_FALSE(Cfg->isVisible());
+    EXPECT_EQ(Cfg->EditPath->text(), QString::fromUtf8(c.folder + "/"));
+    EXPECT_EQ(Settings.HTMLPATH.str(), c.folder + "/");
+    EXPECT_EQ(Settings.HEADERFILE.str(), header);
+    EXPECT_EQ(Settings.FOOTERFILE.str(), footer);
+    const std::string cfg = ReadBytes(Path("calendars/default calendar.cfg"));
+    EXPECT_NE(cfg.find("\r\nHTMLPATH=" + c.folder + "/\r\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\r\nHEADERFILE=" + header + "\r\n"), std::string::npos);
+    FormMain->ButtonWrite->click();
+    EXPECT_TRUE(answers.Texts(TDialogKind::Error).empty());
+    EXPECT_TRUE(ReadBytes(c.folder + "/calendar.html").starts_with("<html><!-- head -->"));
+  }
+  // No folder of another name was made.
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(there)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  EXPECT_EQ(folders, std::vector<std::string>{missing});
+  EXPECT_FALSE(std::filesystem::exists(Path("B\xFC" "cher")));
+}
+
+// Paths stored by an earlier version, named in Latin-1, keep working: the
+// boxes show them, and OK writes them back byte for byte unless the user
+// changes them.
+TEST_F(FormCfgSettingsTest, PathsStoredInLatin1AreWrittenBackUnchangedUntilTheUserChangesThem) {
+  const std::string stored = Path("Alt\xFC/");         // "Altü/" in Latin-1
+  const std::string header = Path("Kopf \xFC.html");  // "Kopf ü.html" in Latin-1
+  std::filesystem::create_directory(stored);
+  WriteBytes(header, "<html><!-- old head -->\r\n");
+  WriteBytes(Path("foot.html"), "</html>\r\n");
+  Settings.HTMLPATH = stored;
+  Settings.HTMLOPTION = 1;
+  Settings.HEADERFILE = header;
+  Settings.FOOTERFILE = Path("foot.html");
+  OpenWindow();
+  answers.Shown.clear();
+  EXPECT_EQ(Cfg->EditPath->text(), QString::fromUtf8(Path("Altü/")));
+  EXPECT_EQ(Cfg->EditHeaderfile->text(), QString::fromUtf8(Path("Kopf ü.html")));
+  Cfg->ButtonOk->click();
+  EXPECT_TRUE(answers.Shown.empty());
+  EXPECT_EQ(Settings.HTMLPATH.str(), stored);
+  EXPECT_EQ(Settings.HEADERFILE.str(), header);
+  const std::string cfg = ReadBytes(Path("calendars/default calendar.cfg"));
+  EXPECT_NE(cfg.find("\r\nHTMLPATH=" + stored + "\r\n"), std::string::npos);
+  EXPECT_NE(cfg.find("\r\nHEADERFILE=" + header + "\r\n"), std::string::npos);
+  FormMain->ButtonWrite->click();
+  EXPECT_TRUE(ReadBytes(stored + "calendar.html").starts_with("<html><!-- old head -->"));
+
+  // Changed by the user, the box names the folder of its text, in UTF-8.
+  answers.AnswerYesNo = [](const std::string&) { return true; };
+  OpenWindow();
+  Cfg->EditPath->end(false);
+  TypeText(Cfg->EditPath, QString::fromUtf8("neu"));
+  Choose(Cfg->rgHTML, 0);
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(Settings.HTMLPATH.str(), Path("Alt\xC3\xBC/neu/"));
+  EXPECT_TRUE(std::filesystem::is_directory(Path("Alt\xC3\xBC/neu")));
 }
 
 TEST_F(FormCfgSettingsTest, ABlankOutputPathStopsOkAfterThePurgeDate) {

@@ -19,6 +19,7 @@
 #include "widgets/radiogroup.h"
 #include "widgets/stringgrid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -616,6 +617,36 @@ TEST_F(MainWindowTest, TheCloseBoxEndsNothingWhileAnotherWindowDisablesTheMainWi
   }
   EXPECT_TRUE(FormMain->close());
   EXPECT_EQ(CountUsedSlots(), 0);
+}
+
+// Exit and the close box end the program also while the configuration window
+// is shown; its edits are dropped, as by Cancel.
+TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheMessageLoopWhileTheConfigurationWindowIsOpen) {
+  const struct {
+    const char* way;
+    std::function<void()> end;
+  } cases[] = {
+      {"Exit", [] { QTest::mouseClick(FormMain->ButtonExit, Qt::LeftButton); }},
+      {"close box", [] { FormMain->close(); }},
+  };
+  MakeCalendar("work", 3, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Restart();
+    ChooseCalendar(IndexOf("work"));
+    FormMain->ButtonCfg->click();
+    ASSERT_TRUE(FormCfg->isVisible());
+    FormCfg->EditTitle->SetText("never saved");
+    answers.Shown.clear();
+    const auto before = Snapshot();
+    QTimer::singleShot(0, FormMain, c.end);
+    // Bound to the window, so that it cannot end a later test's event loops.
+    QTimer::singleShot(5000, FormMain, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(CountUsedSlots(), 0);  // Exit releases the table
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(answers.Shown.empty());
+  }
 }
 
 TEST_F(MainWindowTest, HelpOpensTheHelpPageOfTheProgramFolder) {

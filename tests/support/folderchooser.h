@@ -6,6 +6,7 @@
 #include "data/state.h"
 #include "platform/paths.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/typing.h"
 #include "widgets/dialogs.h"
 #include "widgets/latin1.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,7 +52,7 @@ struct TFolderChooser {
   void Type(const QString& text) const {
     FocusTheBox();
     for (const QChar ch : text) {
-      QTest::keyClicks(DirectoryBox, QString(ch));
+      TypeText(DirectoryBox, QString(ch));
       QTest::qWait(5);
     }
   }
@@ -119,7 +121,7 @@ struct TFolderChooser {
   bool OpenFolders(const std::string& osFolder) const {
     for (const std::filesystem::path& part : std::filesystem::path(osFolder).relative_path()) {
       if (part.empty()) continue;
-      if (!OpenFolder(ToQt(part.string()))) {
+      if (!OpenFolder(PathToQt(part.string()))) {
         ADD_FAILURE() << "cannot open " << part;
         return false;
       }
@@ -357,5 +359,44 @@ struct TCreatingChooser {
     EXPECT_TRUE(std::filesystem::is_directory(there + "/new/a/b"));
     EXPECT_EQ(Answers.Texts(TDialogKind::YesNo), std::vector<std::string>{Question(there + "/new/a/b")});
     EXPECT_EQ(WorkingFolder(), ProgramDir);
+  }
+
+  // Folders named in UTF-8, as the desktop names them, are chosen byte for
+  // byte: an existing one typed in full or opened by double clicks, and one
+  // typed that does not exist, asked about by its name and created after
+  // Yes; no folder of another name is made. Returns the folders, each chosen
+  // last in one of the ways.
+  std::vector<std::string> ExpectUtf8FoldersChosenByteForByte() const {
+    const std::string there = Folder + "B\xC3\xBC" "cher";                 // "Bücher"
+    const std::string created = there + "/Neu \xC3\xBC" "n\xC3\xAF/2003";  // "Neu ünï"
+    std::filesystem::create_directories(there);
+    Answers.AnswerYesNo = [](const std::string&) { return true; };
+    Answers.Shown.clear();
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      chooser.Type(PathToQt(there));
+      chooser.ClickChoose();
+    });
+    EXPECT_EQ(Chosen(), there);
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      ASSERT_TRUE(chooser.OpenFolders(there));
+      chooser.ClickChoose();
+    });
+    EXPECT_EQ(Chosen(), there);
+    EXPECT_TRUE(Answers.Texts(TDialogKind::YesNo).empty());
+
+    DriveFolderChooser(Open, [&](const TFolderChooser& chooser) {
+      chooser.Type(PathToQt(created));
+      chooser.PressReturn();
+    });
+    EXPECT_EQ(Answers.Texts(TDialogKind::YesNo), std::vector<std::string>{Question(PathText(created))});
+    EXPECT_TRUE(Answers.Texts(TDialogKind::Warning).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(created));
+    EXPECT_EQ(Chosen(), created);
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder)) made.push_back(entry.path());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{there, there + "/Neu \xC3\xBC" "n\xC3\xAF", created}));
+    EXPECT_EQ(WorkingFolder(), ProgramDir);
+    return {there, created};
   }
 };

@@ -229,12 +229,14 @@ TEST_F(ConvertTest, SettingsReadBackByDayquill) {
   EXPECT_EQ(Settings.HEADERFILE, std::string_view(""));
 }
 
-TEST_F(ConvertTest, NoYearFileWritesNothing) {
+// Nothing converted is not told as a conversion complete.
+TEST_F(ConvertTest, NoYearFileWritesNothingAndSaysSo) {
+  const std::string nothing = "No year file dayquill.2001 was found for this calendar: nothing was converted.";
   PutYear(2002, EveryKind(2002).Bytes);
-  EXPECT_EQ(Convert(2001), "Conversion complete");
+  EXPECT_EQ(Convert(2001), nothing);
   EXPECT_TRUE(Entries(Path("new")).empty());
   // Not even a missing new folder is an error then.
-  EXPECT_EQ(Convert(2001, Path("absent")), "Conversion complete");
+  EXPECT_EQ(Convert(2001, Path("absent")), nothing);
   EXPECT_FALSE(fs::exists(Path("absent")));
 }
 

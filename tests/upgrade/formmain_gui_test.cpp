@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/folderchooser.h"
+#include "tests/support/typing.h"
 #include "tests/upgrade/year_bytes.h"
 #include "widgets/dialogs.h"
 #include "widgets/edits.h"
@@ -189,11 +190,11 @@ class FormMainChooserTest : public FormMainTest {
     Form().show();
   }
   TCreatingChooser NewPath() {
-    return {[this] { Form().ButtonNewPath->click(); }, [this] { return Form().EditNewPath->Text(); }, answers,
+    return {[this] { Form().ButtonNewPath->click(); }, [this] { return Form().EditNewPath->Path(); }, answers,
             Folder() + "new path/"};
   }
   TCreatingChooser OldPath() {
-    return {[this] { Form().ButtonOldPath->click(); }, [this] { return Form().EditOldPath->Text(); }, answers,
+    return {[this] { Form().ButtonOldPath->click(); }, [this] { return Form().EditOldPath->Path(); }, answers,
             Folder() + "old path/"};
   }
 };
@@ -224,6 +225,34 @@ TEST_F(FormMainChooserTest, ExistingFoldersAreChosenAsBeforeAndTypedNamesAreTake
                      });
   EXPECT_EQ(Form().EditOldPath->Text(), Folder() + "v3");
   EXPECT_EQ(Items(Form().cbOldCalendars), std::vector<std::string>{"one"});
+}
+
+// Folders named in UTF-8 as the desktop names them, picked in the choosers,
+// are the folders the conversion reads and writes, byte for byte.
+TEST_F(FormMainChooserTest, FoldersNamedInUtf8AreChosenByteForByteAndTheConversionUsesThem) {
+  OldPath().ExpectUtf8FoldersChosenByteForByte();
+  const std::string newFolder = NewPath().ExpectUtf8FoldersChosenByteForByte().back();
+  const std::string oldFolder = Folder() + "Old \xC3\xBCn\xC3\xAF";  // "Old ünï"
+  std::string rec = Record(7, 4, 1990);
+  PutText(rec, NoteAt(0), "Fireworks");
+  WriteBytes(oldFolder + "/work/dayquill.1990", rec);
+  DriveFolderChooser([this] { Form().ButtonOldPath->click(); },
+                     [&](const TFolderChooser& chooser) {
+                       ASSERT_TRUE(chooser.OpenFolders(oldFolder));
+                       chooser.ClickChoose();
+                     });
+  EXPECT_EQ(Form().EditOldPath->Path(), oldFolder);
+  EXPECT_EQ(Form().EditOldPath->text(), QString::fromUtf8(oldFolder));
+  EXPECT_EQ(Form().EditNewPath->text(), QString::fromUtf8(newFolder));
+  EXPECT_EQ(Items(Form().cbOldCalendars), std::vector<std::string>{"work"});
+  Form().cbOldCalendars->setCurrentIndex(0);
+  Form().seYear->SetText("1990");
+  answers.Shown.clear();
+  Form().ButtonConvert->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Conversion complete"});
+  EXPECT_TRUE(ReadBytes(newFolder + "/work").starts_with("\"7\",\"4\",\"1990\",\"Fireworks\""));
+  EXPECT_TRUE(fs::is_regular_file(newFolder + "/work.cfg"));
+  EXPECT_TRUE(fs::is_regular_file(newFolder + "/work.rcr"));
 }
 
 TEST_F(FormMainTest, YearValueOfTheSpinField) {
@@ -277,12 +306,31 @@ TEST_F(FormMainConvertTest, ConvertThroughTheButton) {
   EXPECT_TRUE(fs::exists(Path("v4/work.cfg")));
   EXPECT_TRUE(fs::exists(Path("v4/work.rcr")));
 
-  // Another year without a file: the same message, nothing more written.
+  // Another year without a file: nothing more written, and the box says so.
   f.seYear->SetText("2002");
   const std::string notes = ReadBytes(Path("v4/work"));
   f.ButtonConvert->click();
-  EXPECT_EQ(answers.Texts(TDialogKind::Plain), (std::vector<std::string>(2, "Conversion complete")));
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain),
+            (std::vector<std::string>{"Conversion complete",
+                                      "No year file dayquill.2002 was found for this calendar: nothing was converted."}));
   EXPECT_EQ(ReadBytes(Path("v4/work")), notes);
+}
+
+// Folders typed in the path boxes, named in UTF-8, are the ones used.
+TEST_F(FormMainConvertTest, FoldersTypedInUtf8AreTheOnesUsed) {
+  const std::string oldFolder = Path("Old \xC3\xBCn\xC3\xAF");  // "Old ünï"
+  const std::string newFolder = Path("Neu \xC3\xBC");            // "Neu ü"
+  fs::create_directories(newFolder);
+  fs::rename(Path("v3"), oldFolder);
+  TFormMain& f = Form();
+  for (TEdit* box : {f.EditOldPath, f.EditNewPath}) box->clear();
+  TypeText(f.EditOldPath, QString::fromUtf8(oldFolder));
+  TypeText(f.EditNewPath, QString::fromUtf8(newFolder));
+  f.seYear->SetText("1990");
+  f.ButtonConvert->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Conversion complete"});
+  EXPECT_TRUE(ReadBytes(newFolder + "/work").starts_with("\"7\",\"4\",\"1990\",\"Fireworks\""));
+  EXPECT_TRUE(fs::is_regular_file(newFolder + "/work.cfg"));
 }
 
 TEST_F(FormMainConvertTest, FailureShowsTheErrorBoxOnly) {

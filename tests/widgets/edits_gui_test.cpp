@@ -1,6 +1,9 @@
 // Edit box and spin field: texts cut to their width, spin steps.
 #include "widgets/edits.h"
 
+#include "tests/support/typing.h"
+#include "widgets/latin1.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -64,4 +67,38 @@ TEST(Edits, ASpinFieldAcceptsASignAndDigitsOnly) {
     int pos = 0;
     EXPECT_EQ(spin.validate(text, pos), c.accepted ? QValidator::Acceptable : QValidator::Invalid);
   }
+}
+
+// A path box gives back the bytes it was given while it shows them, a stored
+// Latin-1 name included, and the bytes of a typed name in UTF-8.
+TEST(Edits, APathBoxKeepsTheBytesItShowsUntilTheUserChangesThem) {
+  const struct {
+    const char* name;
+    std::string stored;
+    QString shown;
+  } cases[] = {
+      {"UTF-8", "/srv/B\xC3\xBC" "cher/", QString::fromUtf8("/srv/Bücher/")},
+      {"Latin-1 of an earlier version", "/srv/B\xFC" "cher/", QString::fromUtf8("/srv/Bücher/")},
+      {"ASCII", "/srv/pages/", "/srv/pages/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEdit edit;
+    edit.SetMaxLength(128);
+    edit.SetPath(c.stored);
+    EXPECT_EQ(edit.text(), c.shown);
+    EXPECT_EQ(edit.Path(), c.stored);
+
+    edit.show();
+    edit.end(false);
+    TypeText(&edit, QString::fromUtf8("ä"));
+    EXPECT_EQ(edit.Path(), PathFromQt(c.shown + QString::fromUtf8("ä")));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.Path(), c.stored);  // typed back to what it showed
+  }
+  // Set as plain text, the box's text is the path.
+  TEdit edit;
+  edit.SetPath("/srv/B\xFC" "cher/");
+  edit.SetText("/srv/other");
+  EXPECT_EQ(edit.Path(), "/srv/other");
 }

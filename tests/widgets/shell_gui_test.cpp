@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <filesystem>
+
 namespace {
 
 class ShellTest : public TempFolderTest {
@@ -31,6 +33,16 @@ TEST_F(ShellTest, AFileNameIsOpenedFromTheWorkingFolder) {
   EXPECT_TRUE(ShellOpen("doc/index.html", "", "", SW_SHOWNORMAL));
   ASSERT_EQ(Opened.size(), 1u);
   EXPECT_EQ(Opened[0], QUrl::fromLocalFile(QString::fromStdString(Path("doc/index.html"))));
+}
+
+// The program folder may be named in the user's language.
+TEST_F(ShellTest, AFileNameIsOpenedFromAWorkingFolderNamedInUtf8) {
+  const std::string folder = Path("Programm \xC3\xBC" "ber");  // "Programm über"
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  EXPECT_TRUE(ShellOpen("doc/index.html", "", "", SW_SHOWNORMAL));
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Opened[0], QUrl::fromLocalFile(QString::fromUtf8(folder + "/doc/index.html")));
 }
 
 TEST_F(ShellTest, AWebAddressIsOpenedAsItIsAndCutTo79Characters) {
