@@ -31,7 +31,7 @@ TEST_P(KeyringWindowSessions, RunsItsCase) { RunKeyringCase("KeyringWindow", Get
 INSTANTIATE_TEST_SUITE_P(
     States, KeyringWindowSessions,
     ::testing::Values(TKeyringCase{"OkWhileANewKeyringsPromptWaits", "nodefault", "xvfb"},
-                      TKeyringCase{"StartUpWhileTheUnlockPromptWaits", "unlocked", "xvfb"},
+                      TKeyringCase{"TheFirstUseOfThePasswordWhileTheUnlockPromptWaits", "unlocked", "xvfb"},
                       TKeyringCase{"OkWithALockedKeyringAndNoPrompter", "unlocked", "none"}),
     KeyringCaseName);
 
