@@ -242,7 +242,7 @@ const TFixedText<128>& TPasswordText::Value() const {
     const std::string osPath = pending_;
     pending_.clear();
     try {
-      value_ = LookupPassword(osPath);
+      value_ = LookupPassword(osPath).Password;
     } catch (...) {
       pending_ = osPath;
       throw;

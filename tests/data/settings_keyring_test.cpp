@@ -62,7 +62,7 @@ TEST_F(KeyringTest, KeepsThePasswordInTheServiceAndReadsItBack) {
 
   // Forgetting all the process holds shows the entry lives in the service.
   ResetCredentialStoreForTests();
-  EXPECT_EQ(LookupPassword(cfgPath_), password);
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, password);
 
   Settings = TCalendarSettings{};
   LoadConfig();
@@ -71,7 +71,7 @@ TEST_F(KeyringTest, KeepsThePasswordInTheServiceAndReadsItBack) {
   // An empty password removes the entry.
   Settings.FTPPASSWORD = "";
   SaveConfig(1);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
   EXPECT_TRUE(Notices.empty());
@@ -85,7 +85,7 @@ TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
 
   SaveConfig(1);
   ExpectNoPasswordInFile("in the file");
-  EXPECT_EQ(LookupPassword(cfgPath_), "in the file");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "in the file");
   Settings = TCalendarSettings{};
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "in the file");
@@ -95,16 +95,16 @@ TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
 TEST_F(KeyringTest, DefaultSetRemovesTheEntry) {
   Settings.FTPPASSWORD = "secret";
   SaveConfig(1);
-  ASSERT_EQ(LookupPassword(cfgPath_), "secret");
+  ASSERT_EQ(LookupPassword(cfgPath_).Password, "secret");
 
   // A save that fails leaves the old file and its password.
   ::chmod(cfgPath_.c_str(), 0444);
   EXPECT_THROW(SaveConfig(0), EInOutError);
-  EXPECT_EQ(LookupPassword(cfgPath_), "secret");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "secret");
   ::chmod(cfgPath_.c_str(), 0644);
 
   SaveConfig(0);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
   Settings.FTPPASSWORD = "";
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
@@ -114,9 +114,9 @@ TEST_F(KeyringTest, DefaultSetRemovesTheEntry) {
 TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
   Settings.FTPPASSWORD = "one";
   SaveConfig(1, "calendars\\..\\calendars\\.\\test.cfg");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
-  EXPECT_EQ(LookupPassword("calendars/test.cfg"), "one");
-  EXPECT_EQ(LookupPassword("calendars//test.cfg"), "one");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
+  EXPECT_EQ(LookupPassword("calendars/test.cfg").Password, "one");
+  EXPECT_EQ(LookupPassword("calendars//test.cfg").Password, "one");
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "one");
 
@@ -127,10 +127,10 @@ TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
 
   // Another file is another entry.
   KeepPassword(Path("calendars/other.cfg"), "two");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
   SaveConfig(0, "calendars\\other.cfg");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
-  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")).Password, "");
   SaveConfig(0);
 }
 
@@ -177,17 +177,17 @@ TEST_F(NoSecretService, KeepsForTheRunAndTellsOnce) {
   Settings = TCalendarSettings{};
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "first");
-  EXPECT_EQ(LookupPassword("calendars/../calendars/test.cfg"), "first");
+  EXPECT_EQ(LookupPassword("calendars/../calendars/test.cfg").Password, "first");
 
   Settings.FTPPASSWORD = "second";
   SaveConfig(1);
   KeepPassword(Path("calendars/other.cfg"), "third");
-  EXPECT_EQ(LookupPassword(cfgPath_), "second");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "second");
   EXPECT_EQ(Notices.size(), 1u) << "told once";
 
   SaveConfig(0);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
-  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "third");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")).Password, "third");
 }
 
 // The password is asked of the store at its first read, not at the load; a

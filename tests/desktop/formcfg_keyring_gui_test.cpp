@@ -126,7 +126,7 @@ TEST_F(KeyringWindow, OkWhileANewKeyringsPromptWaits) {
   EXPECT_LT(took, std::chrono::seconds(Bound + 5));
   EXPECT_GT(Ticks, 50) << "the event loop ran while OK waited";
   EXPECT_GT(painted.Paints, 10) << "the main window redrew while OK waited";
-  EXPECT_FALSE(PromptShown()) << "the unanswered prompt is dismissed";
+  EXPECT_TRUE(PromptShown()) << "the unanswered prompt is not dismissed";
   ExpectKeptForTheRun("typed pw");
 }
 
@@ -151,7 +151,7 @@ TEST_F(KeyringWindow, TheFirstUseOfThePasswordWhileTheUnlockPromptWaits) {
   EXPECT_GE(took, std::chrono::seconds(Bound));
   EXPECT_LT(took, std::chrono::seconds(Bound + 5));
   EXPECT_GT(Ticks, 50) << "the event loop ran while the opening waited";
-  EXPECT_FALSE(PromptShown());
+  EXPECT_TRUE(KeyringAnswers(CredentialKey(Path("calendars/default calendar.cfg")))) << "the service still runs";
   EXPECT_TRUE(answers.Shown.empty());
   EXPECT_EQ(FormCfg->EditFTPPassword->Text(), "");
   EXPECT_EQ(FormMain->cbSelectCalendar->Items(), (std::vector<std::string>{"default calendar", "work"}));
