@@ -74,4 +74,5 @@ void ResetDataState() {
   CalendarNameHook = nullptr;
   ButtonTextObserver = nullptr;
   ForgetLoadedFiles();
+  ForgetPendingPassword();
 }

@@ -2,6 +2,7 @@
 #include "pages/publish.h"
 
 #include "data/hooks.h"
+#include "data/settings.h"
 #include "data/state.h"
 #include "pages/pagenames.h"
 #include "pages/writerun.h"
@@ -68,8 +69,10 @@ std::string FailureText(const std::string& host, const std::string& step, const 
 void PublishRun(TFtpClient& FtpClient1) {
   if (Publishing) return;
   const TPublishing publishing;
+  const std::string unavailable = ReadPassword();
   if (!SettingsComplete()) {
-    ShowMessage("FTP settings are not complete");
+    // Where the password alone is missing, the user is told why.
+    ShowMessage(unavailable.empty() ? "FTP settings are not complete" : unavailable);
     return;
   }
   WriteRun();
