@@ -1,9 +1,11 @@
 // The settings file of a calendar: one table of its keys drives reader and writer.
 #include "data/settings.h"
 
+#include "data/hooks.h"
 #include "data/keptfiles.h"
 #include "data/state.h"
 #include "platform/credentials.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -26,12 +28,6 @@ template <std::size_t N>
 struct TFieldKind<TFixedText<N>> {
   static void Apply(TFixedText<N>& field, std::string_view value) { field = value; }
   static std::string Format(const TFixedText<N>& field) { return field.str(); }
-};
-
-template <>
-struct TFieldKind<TPasswordText> {
-  static void Apply(TPasswordText& field, std::string_view value) { field = value; }
-  static std::string Format(const TPasswordText& field) { return field.str(); }
 };
 
 template <>
@@ -170,6 +166,16 @@ void ApplyLine(std::string_view line) {
   if (entry != SettingKeys.end()) entry->Apply(Settings, line.substr(eq + 1));
 }
 
+// The settings file (an operating-system path) whose password LoadConfig left
+// in the credential store; it is there, unread, while FTPPASSWORD is empty.
+std::string PasswordPending;
+bool UnavailableTold = false;
+
+// A file that holds no password leaves it in the store.
+void LeavePasswordInStore(const std::string& osPath) {
+  if (Settings.FTPPASSWORD.empty()) PasswordPending = osPath;
+}
+
 // A CR or Ctrl-Z in a value would end its line or the file when read back.
 std::string Line(const TSettingKey& entry, std::string_view value) {
   std::string line(entry.Key);
@@ -199,62 +205,74 @@ void LoadConfig() {
   for (const TSettingKey& entry : SettingKeys) {
     if (entry.BuiltIn) entry.Apply(Settings, entry.BuiltIn);
   }
+  PasswordPending.clear();
   const std::string osPath = OsPath(CfgFile);
   std::optional<TTextReader> file;
+  // A file read only in part keeps its password: the one in the store, or one
+  // still written in a later line (a file from before the credential store).
+  // Without it, the next save would remove it from both.
   try {
     file.emplace(osPath);
     std::string line;
     while (file->ReadLine(line)) ApplyLine(line);
     file->Close();
+  } catch (const EConvertError&) {
+    // The load ends at the line whose value is no number, and the file reads
+    // on for a later password line; a read error there ends the load instead.
+    RecordLoad(osPath, &*file, false);
+    LeavePasswordInStore(osPath);
+    std::string line;
+    while (file->ReadLine(line)) {
+      if (IsPasswordLine(line)) ApplyLine(line);
+    }
+    throw;
   } catch (...) {
     RecordLoad(osPath, file ? &*file : nullptr, false);
-    if (file) {
-      // A file read only in part keeps its password: one still written in a
-      // later line (a file from before the credential store) or the one in
-      // the store. Without it, the next save would remove it from both.
-      try {
-        std::string line;
-        while (file->ReadLine(line)) {
-          if (IsPasswordLine(line)) ApplyLine(line);
-        }
-      } catch (...) {  // the load's own failure is the one to report
-      }
-      if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
-    }
+    // A file that could not be opened holds no password of its own.
+    if (file) LeavePasswordInStore(osPath);
     throw;
   }
   RecordLoad(osPath, &*file, true);
   // A file written before passwords moved to the credential store still
   // holds its password; the next mode-1 save moves it there.
-  if (Settings.FTPPASSWORD.empty()) Settings.FTPPASSWORD.LookUpLater(osPath);
+  LeavePasswordInStore(osPath);
 }
 
-void TPasswordText::LookUpLater(const std::string& osPath) {
-  value_.Clear();
-  pending_ = osPath;
-}
+bool PasswordInStore() { return !PasswordPending.empty() && Settings.FTPPASSWORD.empty(); }
 
-const TFixedText<128>& TPasswordText::Value() const {
-  if (!pending_.empty()) {
-    // A look-up that fails (a store that is busy with another call) stays
-    // pending for the next read: an empty value would let the next save
-    // remove the kept password.
-    const std::string osPath = pending_;
-    pending_.clear();
-    try {
-      value_ = LookupPassword(osPath);
-    } catch (...) {
-      pending_ = osPath;
-      throw;
-    }
+std::string ReadPassword() {
+  if (!PasswordInStore()) return {};
+  const TPasswordLookup lookup = LookupPassword(PasswordPending);
+  if (lookup.Unavailable.empty()) {
+    SetPassword(lookup.Password);
+    return {};
   }
-  return value_;
+  if (Settings.FTPUSER.empty() || Settings.FTPHOST.empty()) return {};
+  return lookup.Unavailable;
+}
+
+void SetPassword(std::string_view password) {
+  Settings.FTPPASSWORD = password;
+  PasswordPending.clear();
+}
+
+void TellPasswordUnavailable(const std::string& why) {
+  if (why.empty() || UnavailableTold) return;
+  UnavailableTold = true;
+  ShowMessage(why);
+}
+
+void ForgetPendingPassword() {
+  PasswordPending.clear();
+  UnavailableTold = false;
 }
 
 void SaveConfig(int Mode) { SaveConfig(Mode, CfgFile); }
 
 void SaveConfig(int Mode, const std::string& target) {
   const std::string osPath = OsPath(target);
+  const bool unreadHere = PasswordInStore() && CredentialKey(osPath) == CredentialKey(PasswordPending);
+  if (Mode == 1 && !unreadHere) TellPasswordUnavailable(ReadPassword());
   RewriteLoadedFile(osPath, [Mode](TTextWriter& file) {
     file.WriteLine(Line(SettingKeys.front(), Settings.NOTEPATH.str()));
     if (Mode == 0) {
@@ -268,7 +286,7 @@ void SaveConfig(int Mode, const std::string& target) {
     // Only once the new file stands: a failed save keeps the old file and its password.
     if (Mode == 0) {
       RemovePassword(osPath);
-    } else {
+    } else if (!unreadHere) {
       KeepPassword(osPath, Settings.FTPPASSWORD);
     }
     // The password is in the store now (the default set has none), so a copy

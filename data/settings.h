@@ -8,44 +8,6 @@
 #include <string_view>
 #include <vector>
 
-// The FTP password: a text like the others whose value may still be in the
-// credential store. The store is asked when the value is first read, not when
-// the settings are loaded, so that start-up does not wait for the store.
-class TPasswordText {
- public:
-  TPasswordText() = default;
-  TPasswordText(std::string_view text) : value_(text) {}
-  TPasswordText& operator=(std::string_view text) {
-    value_ = text;
-    pending_.clear();
-    return *this;
-  }
-  TPasswordText& operator=(const char* text) { return *this = std::string_view(text); }
-  TPasswordText& operator=(const std::string& text) { return *this = std::string_view(text); }
-  TPasswordText& operator=(const TFixedText<128>& text) { return *this = text.str(); }
-
-  // The value becomes the password that the store keeps for the settings
-  // file osPath, asked at the first read.
-  void LookUpLater(const std::string& osPath);
-
-  // Each read asks the store first when a look-up is pending; a failure of
-  // the store throws, as the look-up itself does.
-  const TFixedText<128>& Value() const;
-  const std::string& str() const { return Value().str(); }
-  operator const std::string&() const { return Value().str(); }
-  operator std::string_view() const { return Value().str(); }
-  const char* c_str() const { return Value().c_str(); }
-  bool empty() const { return Value().empty(); }
-  std::size_t size() const { return Value().size(); }
-
-  friend bool operator==(const TPasswordText& a, const TPasswordText& b) { return a.Value() == b.Value(); }
-  friend bool operator==(const TPasswordText& a, std::string_view b) { return a.Value() == b; }
-
- private:
-  mutable TFixedText<128> value_;
-  mutable std::string pending_;  // the settings file whose password is still in the store
-};
-
 // One field per key of the settings file, in the record's declared order.
 // Texts are cut to their widths; choices are unsigned 8-bit, the purge date and
 // the selected start month and year unsigned 16-bit.
@@ -64,7 +26,7 @@ struct TCalendarSettings {
   bool ADDYEAR = false;
   bool ALLOWLINK = false;
   TFixedText<128> FTPHOST;
-  TPasswordText FTPPASSWORD;
+  TFixedText<128> FTPPASSWORD;
   TFixedText<5> FTPPORT;
   TFixedText<128> FTPREMOTEDIR;
   TFixedText<128> FTPUSER;
@@ -121,11 +83,35 @@ void LoadConfig();
 
 // Creates or replaces a whole settings file: mode 0 the default set, mode 1 the
 // contents of Settings. The FTPPASSWORD line is written empty; the password
-// goes to the credential store (mode 0 removes the entry). Does not change
+// goes to the credential store (mode 0 removes the entry). Mode 1 leaves the
+// entry of a file whose password is still there unread as it is, and reads
+// that password first for a save into another file. Does not change
 // Settings. The one-argument form writes the file bound to CfgFile; target is
 // a stored path ("\" separators allowed), as CfgFile is.
 void SaveConfig(int Mode);
 void SaveConfig(int Mode, const std::string& target);
+
+// LoadConfig leaves the FTP password of a file that does not hold it in the
+// credential store: it is asked for by ReadPassword where it is used (the
+// configuration window's opening, publishing, a save into another file),
+// never by reading a field, so that no accessor waits for the store.
+
+// Asks the credential store for the password of the loaded settings file when
+// LoadConfig left it there, into Settings.FTPPASSWORD; a prompt of the
+// service may wait for the user meanwhile. A read that cannot give it leaves
+// it pending, so that a save of that file leaves the entry as it is. Returns
+// why the password is not available, in words for the user, where the
+// settings name an FTP user and host (else no password is missed), or an
+// empty text. Throws Exception where the store fails.
+std::string ReadPassword();
+// Whether the password of the loaded settings file is still in the store, unread.
+bool PasswordInStore();
+// Settings.FTPPASSWORD := password, in place of one still in the store.
+void SetPassword(std::string_view password);
+// Shows why (ReadPassword's answer) through ShowMessage, once in a run.
+void TellPasswordUnavailable(const std::string& why);
+// Tests: no password in the store, nothing told.
+void ForgetPendingPassword();
 
 // True when line is an FTPPASSWORD line of a settings file, its key matched
 // as the reader matches keys.

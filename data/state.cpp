@@ -78,4 +78,5 @@ void ResetDataState() {
   RecurringLoadObserver = nullptr;
   ForgetLoadedFiles();
   ForgetSnippetFiles();
+  ForgetPendingPassword();
 }

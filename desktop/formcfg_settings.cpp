@@ -142,11 +142,8 @@ void TFormCfg::FillControls() {
   EditFTPUsername->SetText(s.FTPUSER);
   EditFTPhost->SetText(s.FTPHOST);
   EditFTPport->SetText(s.FTPPORT);
-  // A password the store could not give is not shown, and OK keeps it
-  // unless the user types one.
-  passwordUnshown_ = !RunHandler([&] { EditFTPPassword->SetText(s.FTPPASSWORD); });
-  if (passwordUnshown_) EditFTPPassword->SetText("");
-  EditFTPPassword->setModified(false);
+  // Empty while the password is still in the store (it is read last).
+  EditFTPPassword->SetText(s.FTPPASSWORD);
   EditFTPpath->SetText(s.FTPREMOTEDIR);
 
   EditLanguage->SetText(s.LANGUAGESELECTED);
@@ -210,6 +207,15 @@ void TFormCfg::FillControls() {
   ShowSnippets();
   // The grid shows what was read, before a failure too (RecurringLoadObserver).
   RunHandler([] { LoadRecurring(); });
+
+  // Asked last: while the store answers (a prompt of the service may wait
+  // for the user) the window shows every other setting, and takes no input.
+  RunHandler([] { TellPasswordUnavailable(ReadPassword()); });
+  // A password the store could not give is not shown, and OK keeps it
+  // unless the user types one.
+  passwordUnshown_ = PasswordInStore();
+  EditFTPPassword->SetText(s.FTPPASSWORD);
+  EditFTPPassword->setModified(false);
 }
 
 void TFormCfg::ShowStoredDate(QDateEdit* picker, std::optional<TStoredDate>& unshown, const TStoredDate& stored) {
@@ -268,7 +274,7 @@ void TFormCfg::StoreControls() {
   s.FTPHOST = EditFTPhost->Text();
   s.FTPUSER = EditFTPUsername->Text();
   s.FTPPORT = EditFTPport->Text();
-  if (!passwordUnshown_ || EditFTPPassword->isModified()) s.FTPPASSWORD = EditFTPPassword->Text();
+  if (!passwordUnshown_ || EditFTPPassword->isModified()) SetPassword(EditFTPPassword->Text());
   s.FTPREMOTEDIR = EditFTPpath->Text();
   // The page names are put behind it, so it always ends with "/" where it can.
   if ((s.FTPREMOTEDIR.empty() || s.FTPREMOTEDIR.str().back() != '/') && s.FTPREMOTEDIR.size() < 128) {

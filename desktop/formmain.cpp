@@ -41,8 +41,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,6 +58,8 @@ constexpr const char* CalendarsFolder = "calendars";
 constexpr const char* DefaultNotesName = "calendars\\default calendar";
 constexpr const char* DefaultCfgName = "calendars\\default calendar.cfg";
 constexpr const char* DefaultRecurringName = "calendars\\default calendar.rcr";
+// How often a close that waits for the credential store is tried again.
+constexpr int CloseRetryMs = 50;
 
 QPushButton* NewButton(QWidget* parent) {
   auto* button = new QPushButton(parent);
@@ -179,13 +181,12 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   PublishingHook = [this] { EnableCommands(); };
   // While the FTP client waits the window keeps redrawing and other commands may run.
   FtpPumpHook = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
-  // So they do while the credential store is asked, a prompt of the service
-  // waiting for the user; during start-up, before the message loop runs, they
-  // only redraw, for no command may run on a half-opened calendar.
+  // While the credential store is asked (a prompt of the service may wait for
+  // the user) the windows only redraw: keys and clicks wait until the call has
+  // ended, so no command runs part-way through the one that asked.
   CredentialPumpHook = [] {
-    const bool started = QThread::currentThread()->loopLevel() > 0;
     // One pass: with input held back there is always something left to do.
-    QCoreApplication::processEvents(started ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 
   FormCreate();
@@ -408,6 +409,13 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   // not lost.
   if (!isEnabled()) {
     event->ignore();
+    return;
+  }
+  // A close while the credential store is asked comes once the call has
+  // ended, after the command that asked.
+  if (CredentialCallWaiting()) {
+    event->ignore();
+    QTimer::singleShot(CloseRetryMs, this, &QWidget::close);
     return;
   }
   // An upload that is waiting fails at once.

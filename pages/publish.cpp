@@ -2,6 +2,7 @@
 #include "pages/publish.h"
 
 #include "data/hooks.h"
+#include "data/settings.h"
 #include "data/state.h"
 #include "pages/pagenames.h"
 #include "pages/writerun.h"
@@ -70,8 +71,10 @@ bool PublishRunning() { return Publishing; }
 void PublishRun(TFtpClient& FtpClient1) {
   if (Publishing) return;
   const TPublishing publishing;
+  const std::string unavailable = ReadPassword();
   if (!SettingsComplete()) {
-    ShowMessage("FTP settings are not complete");
+    // Where the password alone is missing, the user is told why.
+    ShowMessage(unavailable.empty() ? "FTP settings are not complete" : unavailable);
     return;
   }
   WriteRun();

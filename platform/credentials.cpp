@@ -28,10 +28,13 @@ constexpr const char* KeyAttribute = "settings-file";
 constexpr const char* NoStoreNotice =
     "No credential store is available: the FTP password will not be kept after the program ends.";
 constexpr const char* FailurePrefix = "The credential store failed: ";
+constexpr const char* BusyText = "The credential store is still answering another request.";
+// Why the store cannot give a password, where it counts as no Secret Service.
+constexpr const char* LockedText = "The FTP password is not available: the keyring is locked and was not unlocked.";
+constexpr const char* NoAnswerText = "The FTP password is not available: the credential store did not answer in time.";
+constexpr const char* NoStoreText = "The FTP password is not available: no credential store answers.";
 constexpr const char* DefaultCollectionLabel = "Default keyring";
 constexpr unsigned PumpIntervalMs = 20;
-// A cancelled call normally ends at once; one that does not is left to end on its own.
-constexpr auto CancelGrace = std::chrono::seconds(2);
 
 using TClock = std::chrono::steady_clock;
 
@@ -47,8 +50,6 @@ using TClock = std::chrono::steady_clock;
   X(SourceAttach, g_source_attach)                                 \
   X(SourceDestroy, g_source_destroy)                               \
   X(SourceUnref, g_source_unref)                                   \
-  X(CancellableNew, g_cancellable_new)                             \
-  X(CancellableCancel, g_cancellable_cancel)                       \
   X(ObjectRef, g_object_ref)                                       \
   X(ObjectUnref, g_object_unref)                                   \
   X(ErrorFree, g_error_free)                                       \
@@ -60,6 +61,7 @@ using TClock = std::chrono::steady_clock;
   X(ListFreeFull, g_list_free_full)                                \
   X(ServiceGet, secret_service_get)                                \
   X(ServiceGetFinish, secret_service_get_finish)                   \
+  X(ServiceDisconnect, secret_service_disconnect)                  \
   X(ServiceSearch, secret_service_search)                          \
   X(ServiceSearchFinish, secret_service_search_finish)             \
   X(ServiceUnlock, secret_service_unlock)                          \
@@ -90,6 +92,10 @@ struct TSecretApi {
 enum class TStore { Unknown, Service, Memory };
 
 TStore Store = TStore::Unknown;
+// In memory: why the store cannot give the passwords it may keep; null where
+// it keeps none that memory lacks (there was no keyring to keep them in).
+const char* Unavailable = nullptr;
+// The passwords of the run, an empty one for a removed entry.
 std::map<std::string, std::string> MemoryStore;
 std::function<void(const std::string&)> Notice;
 bool NoticeTold = false;
@@ -102,6 +108,12 @@ const TSecretApi* Api = nullptr;
 GMainContext* Context = nullptr;
 // A call of the store is waiting (and pumping).
 bool Waiting = false;
+
+// From now on memory serves every call of the run.
+void UseMemory(const char* why) {
+  Store = TStore::Memory;
+  Unavailable = why;
+}
 
 template <class TFunction>
 bool Resolve(void* library, const char* name, TFunction& function) {
@@ -127,14 +139,24 @@ const TSecretApi* SecretApi() {
   return Api;
 }
 
+SecretSchema Schema(SecretSchemaFlags flags) {
+  SecretSchema s{};
+  s.name = "org.quillmont.Password";
+  s.flags = flags;
+  s.attributes[0] = {KeyAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+  return s;
+}
+
 const SecretSchema* PasswordSchema() {
-  static const SecretSchema schema = [] {
-    SecretSchema s{};
-    s.name = "org.quillmont.Password";
-    s.flags = SECRET_SCHEMA_NONE;
-    s.attributes[0] = {KeyAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
-    return s;
-  }();
+  static const SecretSchema schema = Schema(SECRET_SCHEMA_NONE);
+  return &schema;
+}
+
+// For the search: gnome-keyring does not match the schema's name in a keyring
+// that it loaded locked (after a login without the keyring's password), so
+// the entry is found by its key alone.
+const SecretSchema* SearchSchema() {
+  static const SecretSchema schema = Schema(SECRET_SCHEMA_DONT_MATCH_NAME);
   return &schema;
 }
 
@@ -200,7 +222,7 @@ gboolean KeepTicking(gpointer) { return G_SOURCE_CONTINUE; }
 // A call of the store and the tick that wakes its wait at least every
 // interval, for the pump hook and the deadline. Left before its callback came
 // (past the deadline, or by an exception of the pump hook), it leaves its data
-// to the callback.
+// to the callback, which drops the late answer.
 class TCall {
  public:
   TCall() : pending_(new TPending), tick_(Api->TimeoutSourceNew(PumpIntervalMs)) {
@@ -233,13 +255,13 @@ class TCall {
   GSource* tick_;
 };
 
-// One look-up, keep or removal: its calls share one deadline and one
-// cancellable. Another one cannot start while this one waits (the pump hook
-// may run a command that asks the store).
+// One look-up, keep or removal: its calls share one deadline. Another one
+// cannot start while this one waits (the pump hook may run a command that
+// asks the store).
 class TAsk {
  public:
-  TAsk() : cancellable_(Api->CancellableNew()), deadline_(TClock::now() + std::chrono::seconds(CredentialTimeout)) {
-    if (Waiting) throw Exception(std::string(FailurePrefix) + "Busy");
+  TAsk() : deadline_(TClock::now() + std::chrono::seconds(CredentialTimeout)) {
+    if (Waiting) throw Exception(BusyText);
     Waiting = true;
   }
   ~TAsk() { Waiting = false; }
@@ -248,43 +270,38 @@ class TAsk {
 
   using TResultPtr = TObjectPtr<GAsyncResult>;
 
-  // Starts one asynchronous call, start(cancellable, callback, data), and
-  // waits for its result while the windows redraw. Null once the deadline has
-  // passed: the call is cancelled (a prompt of the service is dismissed) and
-  // the store counts as no Secret Service from then on.
+  // Starts one asynchronous call, start(callback, data), and waits for its
+  // result while the windows redraw. Null once the deadline has passed: the
+  // store counts as no Secret Service from then on. The call is not
+  // cancelled, for that would dismiss a prompt of the service, which
+  // gnome-keyring does not survive: the prompt stays up, and its late
+  // answer is dropped.
   template <class TStart>
   TResultPtr Await(TStart start) {
-    if (timedOut_) return nullptr;
     TCall call;
     {
       const TOwnContext own;
-      start(cancellable_.get(), &OnReady, call.Pending());
+      start(&OnReady, call.Pending());
     }
-    TClock::time_point giveUp = TClock::time_point::max();
     while (!call.Done()) {
       {
         const TOwnContext own;
         Api->MainContextIteration(Context, TRUE);
       }
       if (call.Done()) break;
-      const TClock::time_point now = TClock::now();
-      if (!timedOut_ && now >= deadline_) {
-        timedOut_ = true;
-        Store = TStore::Memory;
-        Api->CancellableCancel(cancellable_.get());
-        giveUp = now + CancelGrace;
+      if (TClock::now() >= deadline_) {
+        UseMemory(NoAnswerText);
+        return nullptr;
       }
-      if (now >= giveUp) return nullptr;
       if (CredentialPumpHook) CredentialPumpHook();
     }
-    if (timedOut_) return nullptr;
     return call.Result();
   }
 
   // The service object, or null where no service answers.
   TObjectPtr<SecretService> Service() {
-    TResultPtr result = Await([](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-      Api->ServiceGet(SECRET_SERVICE_NONE, cancellable, ready, data);
+    TResultPtr result = Await([](GAsyncReadyCallback ready, gpointer data) {
+      Api->ServiceGet(SECRET_SERVICE_NONE, nullptr, ready, data);
     });
     if (!result) return nullptr;
     GError* error = nullptr;
@@ -301,16 +318,17 @@ class TAsk {
     TErrorPtr error(raw);
     if (!error) return true;
     if (Store == TStore::Unknown) {
-      Store = TStore::Memory;
+      UseMemory(NoStoreText);
       return false;
     }
     throw Exception(FailurePrefix + std::string(error->message));
   }
 
-  // A prompt that was dismissed or could not be shown.
-  static bool Refused(GError* raw) {
+  // A prompt that was dismissed or could not be shown; why tells what that
+  // means for the passwords the service keeps.
+  static bool Refused(GError* raw, const char* why) {
     TErrorPtr error(raw);
-    Store = TStore::Memory;
+    UseMemory(why);
     return false;
   }
 
@@ -318,9 +336,7 @@ class TAsk {
   static void Reached() { Store = TStore::Service; }
 
  private:
-  TObjectPtr<GCancellable> cancellable_;
   TClock::time_point deadline_;
-  bool timedOut_ = false;
 };
 
 // Each of these asks the service and is false where the store counts as no
@@ -330,8 +346,8 @@ bool LookupInService(TAsk& ask, const std::string& key, std::string& password) {
   const TObjectPtr<SecretService> service = ask.Service();
   if (!service) return false;
   const auto attributes = Attributes(key);
-  TAsk::TResultPtr result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-    Api->ServiceSearch(service.get(), PasswordSchema(), attributes.get(), SECRET_SEARCH_ALL, cancellable, ready, data);
+  TAsk::TResultPtr result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+    Api->ServiceSearch(service.get(), SearchSchema(), attributes.get(), SECRET_SEARCH_ALL, nullptr, ready, data);
   });
   if (!result) return false;
   GError* error = nullptr;
@@ -346,22 +362,22 @@ bool LookupInService(TAsk& ask, const std::string& key, std::string& password) {
   TObjectListPtr unlocked;
   if (!item && items) {
     // Only locked entries: the service asks the user to unlock them.
-    result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-      Api->ServiceUnlock(service.get(), items.get(), cancellable, ready, data);
+    result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+      Api->ServiceUnlock(service.get(), items.get(), nullptr, ready, data);
     });
     if (!result) return false;
     GList* list = nullptr;
     const gint count = Api->ServiceUnlockFinish(service.get(), result.get(), &list, &error);
     unlocked.reset(list);
-    if (count <= 0 || !list) return TAsk::Refused(error);
+    if (count <= 0 || !list) return TAsk::Refused(error, LockedText);
     TErrorPtr ignored(error);
     item = static_cast<SecretItem*>(list->data);
   }
   password.clear();
   if (!item) return true;
 
-  result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-    Api->ItemLoadSecret(item, cancellable, ready, data);
+  result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+    Api->ItemLoadSecret(item, nullptr, ready, data);
   });
   if (!result) return false;
   Api->ItemLoadSecretFinish(item, result.get(), &error);
@@ -378,8 +394,8 @@ bool LookupInService(TAsk& ask, const std::string& key, std::string& password) {
 bool KeepInService(TAsk& ask, const std::string& key, const std::string& password) {
   const TObjectPtr<SecretService> service = ask.Service();
   if (!service) return false;
-  TAsk::TResultPtr result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-    Api->CollectionForAlias(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, ready, data);
+  TAsk::TResultPtr result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+    Api->CollectionForAlias(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, ready, data);
   });
   if (!result) return false;
   GError* error = nullptr;
@@ -390,24 +406,25 @@ bool KeepInService(TAsk& ask, const std::string& key, const std::string& passwor
   // The default collection is made where there is none and unlocked where it
   // is locked; the service asks the user for both.
   if (!collection) {
-    result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
+    result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
       Api->CollectionCreate(service.get(), DefaultCollectionLabel, SECRET_COLLECTION_DEFAULT,
-                            SECRET_COLLECTION_CREATE_NONE, cancellable, ready, data);
+                            SECRET_COLLECTION_CREATE_NONE, nullptr, ready, data);
     });
     if (!result) return false;
     collection.reset(Api->CollectionCreateFinish(result.get(), &error));
-    if (!collection) return TAsk::Refused(error);
+    // Without a keyring the service keeps no password to miss.
+    if (!collection) return TAsk::Refused(error, nullptr);
     TErrorPtr ignored(error);
   } else if (Api->CollectionGetLocked(collection.get())) {
     GList one{collection.get(), nullptr, nullptr};
-    result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-      Api->ServiceUnlock(service.get(), &one, cancellable, ready, data);
+    result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+      Api->ServiceUnlock(service.get(), &one, nullptr, ready, data);
     });
     if (!result) return false;
     GList* list = nullptr;
     const gint count = Api->ServiceUnlockFinish(service.get(), result.get(), &list, &error);
     const TObjectListPtr unlocked(list);
-    if (count <= 0) return TAsk::Refused(error);
+    if (count <= 0) return TAsk::Refused(error, LockedText);
     TErrorPtr ignored(error);
   }
 
@@ -415,9 +432,9 @@ bool KeepInService(TAsk& ask, const std::string& key, const std::string& passwor
   // Stored as bytes: the settings texts are 8-bit, not necessarily UTF-8.
   const TValuePtr value(Api->ValueNew(password.data(), static_cast<gssize>(password.size()), "text/plain"));
   const std::string label = "Quillmont FTP password for " + key;
-  result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
+  result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
     Api->ServiceStore(service.get(), PasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                      value.get(), cancellable, ready, data);
+                      value.get(), nullptr, ready, data);
   });
   if (!result) return false;
   Api->ServiceStoreFinish(service.get(), result.get(), &error);
@@ -428,8 +445,8 @@ bool RemoveInService(TAsk& ask, const std::string& key) {
   const TObjectPtr<SecretService> service = ask.Service();
   if (!service) return false;
   const auto attributes = Attributes(key);
-  TAsk::TResultPtr result = ask.Await([&](GCancellable* cancellable, GAsyncReadyCallback ready, gpointer data) {
-    Api->ServiceClear(service.get(), PasswordSchema(), attributes.get(), cancellable, ready, data);
+  TAsk::TResultPtr result = ask.Await([&](GAsyncReadyCallback ready, gpointer data) {
+    Api->ServiceClear(service.get(), PasswordSchema(), attributes.get(), nullptr, ready, data);
   });
   if (!result) return false;
   GError* error = nullptr;
@@ -444,7 +461,7 @@ template <class TCall>
 bool AskService(TCall call) {
   if (Store == TStore::Memory) return false;
   if (!SecretApi()) {
-    Store = TStore::Memory;
+    UseMemory(NoStoreText);
     return false;
   }
   TAsk ask;
@@ -483,24 +500,34 @@ void KeepPassword(const std::string& osPath, const std::string& password) {
   TellNoStore();
 }
 
-std::string LookupPassword(const std::string& osPath) {
+TPasswordLookup LookupPassword(const std::string& osPath) {
   const std::string key = CredentialKey(osPath);
-  std::string password;
-  if (AskService([&](TAsk& ask) { return LookupInService(ask, key, password); })) return password;
+  TPasswordLookup lookup;
+  if (AskService([&](TAsk& ask) { return LookupInService(ask, key, lookup.Password); })) return lookup;
   const auto found = MemoryStore.find(key);
-  return found == MemoryStore.end() ? std::string() : found->second;
+  if (found != MemoryStore.end()) {
+    lookup.Password = found->second;
+  } else if (Unavailable) {
+    lookup.Unavailable = Unavailable;
+  }
+  return lookup;
 }
 
 void RemovePassword(const std::string& osPath) {
   const std::string key = CredentialKey(osPath);
   if (AskService([&](TAsk& ask) { return RemoveInService(ask, key); })) return;
-  MemoryStore.erase(key);
+  MemoryStore[key].clear();
 }
+
+bool CredentialCallWaiting() { return Waiting; }
 
 void SetCredentialNotice(std::function<void(const std::string&)> notice) { Notice = std::move(notice); }
 
 void ResetCredentialStoreForTests(const std::string& library) {
+  // As in a new process, libsecret makes its service object afresh.
+  if (Api) Api->ServiceDisconnect();
   Store = TStore::Unknown;
+  Unavailable = nullptr;
   MemoryStore.clear();
   NoticeTold = false;
   LibraryFile = library;

@@ -11,21 +11,35 @@ extern std::function<void()> CredentialPumpHook;
 
 // Seconds one look-up, keep or removal may take, a prompt of the service
 // included. A prompt dismissed, or not answered by then, counts as no Secret
-// Service: from then on passwords are kept in memory for the run.
+// Service: from then on passwords are kept in memory for the run. A prompt
+// not answered in time stays up, and its answer is not waited for.
 extern int CredentialTimeout;
 
 // The identity of a settings file in the store: its canonical absolute path,
 // so that two spellings of one file give one entry.
 std::string CredentialKey(const std::string& osPath);
 
+// What a look-up found.
+struct TPasswordLookup {
+  std::string Password;  // the password kept, empty when none is
+  // Empty when the store gave its answer; otherwise why it cannot give the
+  // password (the keyring stayed locked, it did not answer in time, there is
+  // no store), in words for the user. Password is empty then.
+  std::string Unavailable;
+};
+
 // Keeps password as the entry of the settings file osPath; an empty password
 // removes the entry.
 void KeepPassword(const std::string& osPath, const std::string& password);
-// The password kept for osPath, or an empty text when there is none.
-std::string LookupPassword(const std::string& osPath);
+// The password kept for osPath. An entry in a locked keyring is unlocked
+// through the service's prompt.
+TPasswordLookup LookupPassword(const std::string& osPath);
 void RemovePassword(const std::string& osPath);
 // Each throws Exception when a service that answered before fails, and when
 // it is called from the pump hook while the store is being asked.
+
+// Whether a call of the store is waiting for its answer (and pumping).
+bool CredentialCallWaiting();
 
 // Where no Secret Service answers, passwords are kept in memory for the run,
 // and this notice is told once (the windows show it). Never given a password.

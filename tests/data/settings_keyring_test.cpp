@@ -62,17 +62,19 @@ TEST_F(KeyringTest, KeepsThePasswordInTheServiceAndReadsItBack) {
 
   // Forgetting all the process holds shows the entry lives in the service.
   ResetCredentialStoreForTests();
-  EXPECT_EQ(LookupPassword(cfgPath_), password);
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, password);
 
   Settings = TCalendarSettings{};
   LoadConfig();
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), password);
 
   // An empty password removes the entry.
   Settings.FTPPASSWORD = "";
   SaveConfig(1);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
   LoadConfig();
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
   EXPECT_TRUE(Notices.empty());
 }
@@ -85,9 +87,10 @@ TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
 
   SaveConfig(1);
   ExpectNoPasswordInFile("in the file");
-  EXPECT_EQ(LookupPassword(cfgPath_), "in the file");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "in the file");
   Settings = TCalendarSettings{};
   LoadConfig();
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "in the file");
   EXPECT_EQ(Settings.TITLE.str(), "old");
 }
@@ -95,16 +98,16 @@ TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
 TEST_F(KeyringTest, DefaultSetRemovesTheEntry) {
   Settings.FTPPASSWORD = "secret";
   SaveConfig(1);
-  ASSERT_EQ(LookupPassword(cfgPath_), "secret");
+  ASSERT_EQ(LookupPassword(cfgPath_).Password, "secret");
 
   // A save that fails leaves the old file and its password.
   ::chmod(cfgPath_.c_str(), 0444);
   EXPECT_THROW(SaveConfig(0), EInOutError);
-  EXPECT_EQ(LookupPassword(cfgPath_), "secret");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "secret");
   ::chmod(cfgPath_.c_str(), 0644);
 
   SaveConfig(0);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
   Settings.FTPPASSWORD = "";
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
@@ -114,10 +117,11 @@ TEST_F(KeyringTest, DefaultSetRemovesTheEntry) {
 TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
   Settings.FTPPASSWORD = "one";
   SaveConfig(1, "calendars\\..\\calendars\\.\\test.cfg");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
-  EXPECT_EQ(LookupPassword("calendars/test.cfg"), "one");
-  EXPECT_EQ(LookupPassword("calendars//test.cfg"), "one");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
+  EXPECT_EQ(LookupPassword("calendars/test.cfg").Password, "one");
+  EXPECT_EQ(LookupPassword("calendars//test.cfg").Password, "one");
   LoadConfig();
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "one");
 
   // Also where the folder does not exist yet, and through a link to the folder.
@@ -127,10 +131,10 @@ TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
 
   // Another file is another entry.
   KeepPassword(Path("calendars/other.cfg"), "two");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
   SaveConfig(0, "calendars\\other.cfg");
-  EXPECT_EQ(LookupPassword(cfgPath_), "one");
-  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")).Password, "");
   SaveConfig(0);
 }
 
@@ -176,40 +180,80 @@ TEST_F(NoSecretService, KeepsForTheRunAndTellsOnce) {
   EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
   Settings = TCalendarSettings{};
   LoadConfig();
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "first");
-  EXPECT_EQ(LookupPassword("calendars/../calendars/test.cfg"), "first");
+  EXPECT_EQ(LookupPassword("calendars/../calendars/test.cfg").Password, "first");
 
   Settings.FTPPASSWORD = "second";
   SaveConfig(1);
   KeepPassword(Path("calendars/other.cfg"), "third");
-  EXPECT_EQ(LookupPassword(cfgPath_), "second");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "second");
   EXPECT_EQ(Notices.size(), 1u) << "told once";
 
   SaveConfig(0);
-  EXPECT_EQ(LookupPassword(cfgPath_), "");
-  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")), "third");
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
+  EXPECT_EQ(LookupPassword(Path("calendars/other.cfg")).Password, "third");
 }
 
-// The password is asked of the store at its first read, not at the load; a
-// read that the store refuses (it is busy with another call) stays pending,
-// so the next read, or the next save, still has the kept password.
-TEST_F(KeyringTest, ThePasswordIsAskedAtItsFirstReadAndAFailedAskStaysPending) {
+// LoadConfig leaves the password in the store, and only ReadPassword asks for
+// it. Until then a save of that file leaves the entry as it is, while a save
+// into another file reads it first; setting the password replaces it.
+TEST_F(KeyringTest, ThePasswordIsReadWhereItIsUsedAndAnUnreadOneIsLeftInTheStore) {
+  Settings.FTPUSER = "club";
+  Settings.FTPHOST = "ftp.example.org";
+  Settings.FTPPASSWORD = "kept";
+  SaveConfig(1);
+  LoadConfig();
+  EXPECT_TRUE(PasswordInStore());
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
+
+  // The entry changes behind the program's back: an unread password is not rewritten.
+  KeepPassword(cfgPath_, "changed elsewhere");
+  SaveConfig(1);
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "changed elsewhere");
+  EXPECT_TRUE(PasswordInStore());
+
+  // A calendar made with these settings gets the password.
+  SaveConfig(1, "calendars\\new.cfg");
+  EXPECT_FALSE(PasswordInStore());
+  EXPECT_EQ(Settings.FTPPASSWORD.str(), "changed elsewhere");
+  EXPECT_EQ(LookupPassword(Path("calendars/new.cfg")).Password, "changed elsewhere");
+
+  // An empty password set in place of the unread one removes the entry.
+  LoadConfig();
+  SetPassword("");
+  EXPECT_FALSE(PasswordInStore());
+  SaveConfig(1);
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "");
+  EXPECT_TRUE(Messages.empty());
+  RemovePassword(Path("calendars/new.cfg"));
+}
+
+// A read that the store refuses (it is still answering another call) throws
+// and stays pending, so the next save leaves the entry and the next read has it.
+TEST_F(KeyringTest, AReadTheStoreRefusesStaysPending) {
   KeepPassword(cfgPath_, "kept");
   WriteBytes(cfgPath_, "FTPPASSWORD=\r\n");
   LoadConfig();
-  bool refused = false;
+  std::vector<std::string> refusals;
   CredentialPumpHook = [&] {
-    if (refused) return;
+    if (!refusals.empty()) return;
     try {
-      (void)Settings.FTPPASSWORD.str();
-    } catch (const Exception&) {
-      refused = true;
+      ReadPassword();
+      refusals.push_back("answered");
+    } catch (const Exception& e) {
+      refusals.push_back(e.Message());
     }
   };
   KeepPassword(Path("other.cfg"), "other");
   CredentialPumpHook = nullptr;
   RemovePassword(Path("other.cfg"));
-  if (!refused) GTEST_SKIP() << "the store answered before the pump ran";
+  if (refusals.empty()) GTEST_SKIP() << "the store answered before the pump ran";
+  EXPECT_EQ(refusals, std::vector<std::string>{"The credential store is still answering another request."});
+  EXPECT_TRUE(PasswordInStore());
+  SaveConfig(1);
+  EXPECT_EQ(LookupPassword(cfgPath_).Password, "kept");
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "kept");
   RemovePassword(cfgPath_);
 }

@@ -415,11 +415,13 @@ TEST_F(SettingsTest, ControlBytesInAValueCannotEndItsLineOrTheFile) {
   }
 }
 
-// A load that stops at a bad number still takes the password from the store,
-// so the next save does not remove it from there.
+// A load that stops at a bad number still leaves the password in the store
+// for its read, so the next save does not remove it from there.
 TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
   KeepPassword(Path("calendars/test.cfg"), "club-secret");
   EXPECT_EQ(Load("STARTYEAR=first\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
+  EXPECT_TRUE(PasswordInStore());
+  EXPECT_EQ(ReadPassword(), "");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "club-secret");
   RemovePassword(Path("calendars/test.cfg"));
 
@@ -427,6 +429,7 @@ TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
   // and nothing else after it.
   EXPECT_EQ(Load("STARTYEAR=first\r\nFTPPASSWORD=old secret\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "old secret");
+  EXPECT_FALSE(PasswordInStore());
   EXPECT_EQ(Settings.TITLE.str(), "Calendar");
 }
 

@@ -977,7 +977,7 @@ class FormCfgFailedOpeningTest : public FormCfgTest {
     EXPECT_EQ(ReadBytes(cfg), Bytes(With(lines, {{"FTPPASSWORD", ""}})));
     EXPECT_EQ(ReadBytes(Path("calendars/" + calendar + ".rcr")), Recurring);
     ResetCredentialStoreForTests();
-    EXPECT_EQ(LookupPassword(cfg), "old secret");
+    EXPECT_EQ(LookupPassword(cfg).Password, "old secret");
   }
 
   // Controls of every tab that a stopped opening used to leave unfilled.

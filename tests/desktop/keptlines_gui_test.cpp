@@ -548,7 +548,7 @@ TEST_F(KeptLinesTest, AKeptSettingsCopyHoldsNoPassword) {
     EXPECT_EQ(ReadBytes(cfg).find("secret"), std::string::npos);
     EXPECT_EQ(Telling(cfg + ".kept"), 1);
     ResetCredentialStoreForTests();
-    EXPECT_EQ(LookupPassword(cfg), "secret") << "in the store, not only in the process";
+    EXPECT_EQ(LookupPassword(cfg).Password, "secret") << "in the store, not only in the process";
   }
 }
 

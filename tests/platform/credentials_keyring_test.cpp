@@ -1,13 +1,15 @@
 // The credential store against a real gnome-keyring in the states a user
-// meets: a locked keyring and no keyring at all, with the service's prompts
-// shown on a display and answered, dismissed or left alone, and without a
-// display to show them. Each state is a D-Bus session of its own, in which
-// this program runs its KeyringState tests as a child.
+// meets: a locked keyring (also one locked since the login) and no keyring at
+// all, with the service's prompts shown on a display and answered, dismissed
+// or left alone, and without a display to show them. Each state is a D-Bus
+// session of its own, in which this program runs its KeyringState tests as a child.
 #include "platform/credentials.h"
 
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/keyringsession.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,12 @@ namespace {
 
 constexpr const char* NoStoreNotice =
     "No credential store is available: the FTP password will not be kept after the program ends.";
+constexpr const char* LockedText = "The FTP password is not available: the keyring is locked and was not unlocked.";
+constexpr const char* NoAnswerText = "The FTP password is not available: the credential store did not answer in time.";
+constexpr const char* NoStoreText = "The FTP password is not available: no credential store answers.";
 
 using TClock = std::chrono::steady_clock;
+constexpr auto Soon = std::chrono::seconds(5);
 
 class KeyringSessions : public ::testing::TestWithParam<TKeyringCase> {};
 
@@ -33,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TKeyringCase{"NoKeyringAndAPromptLeftAlone", "nodefault", "xvfb"},
                       TKeyringCase{"NoKeyringAndThePromptAnswered", "nodefault", "xvfb"},
                       TKeyringCase{"LockedAndThePromptAnswered", "unlocked", "xvfb"},
-                      TKeyringCase{"LockedAndThePromptDismissed", "unlocked", "xvfb"}),
+                      TKeyringCase{"LockedAndThePromptDismissed", "unlocked", "xvfb"},
+                      TKeyringCase{"LockedAndTheUnlockPromptLeftAlone", "unlocked", "xvfb"},
+                      TKeyringCase{"LockedSinceTheLoginAndThePromptAnswered", "unlocked", "xvfb"},
+                      TKeyringCase{"AServiceThatDoesNotAnswer", "unlocked", "none"}),
     KeyringCaseName);
 
 // The cases, each in the session its row above gives.
@@ -62,10 +71,23 @@ class KeyringState : public TempFolderTest {
     KeepPassword(cfg_, password);
     return TClock::now() - start;
   }
-  TClock::duration Lookup(std::string& password) {
+  TClock::duration Lookup(TPasswordLookup& found) {
     const TClock::time_point start = TClock::now();
-    password = LookupPassword(cfg_);
+    found = LookupPassword(cfg_);
     return TClock::now() - start;
+  }
+  const std::string& Cfg() const { return cfg_; }
+
+  // A look-up that waits for the bound of seconds and then gives up: the
+  // store did not answer in time.
+  void ExpectTheLookupGivesUpAfter(int seconds) {
+    CredentialTimeout = seconds;
+    TPasswordLookup found{"x", "x"};
+    const TClock::duration took = Lookup(found);
+    EXPECT_GE(took, std::chrono::seconds(seconds));
+    EXPECT_LT(took, std::chrono::seconds(seconds) + Soon);
+    EXPECT_EQ(found.Password, "");
+    EXPECT_EQ(found.Unavailable, NoAnswerText);
   }
 
   // The process forgets all it held: what it then finds is in the service.
@@ -75,10 +97,10 @@ class KeyringState : public TempFolderTest {
   void ExpectKeptForTheRun(const std::string& password) {
     KeepPassword(cfg_, password);
     EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
-    EXPECT_EQ(LookupPassword(cfg_), password);
+    EXPECT_EQ(LookupPassword(cfg_).Password, password);
     KeepPassword(Path("other.cfg"), "more");
     EXPECT_EQ(Notices.size(), 1u) << "told once";
-    EXPECT_EQ(LookupPassword(cfg_), password);
+    EXPECT_EQ(LookupPassword(cfg_).Password, password);
   }
 
   std::vector<std::string> Notices;
@@ -89,34 +111,37 @@ class KeyringState : public TempFolderTest {
   int savedTimeout_ = CredentialTimeout;
 };
 
-constexpr auto Soon = std::chrono::seconds(5);
-
-// Storing needs a keyring, and the service cannot ask for one.
+// Storing needs a keyring, and the service cannot ask for one. Without a
+// keyring no password is kept that a look-up could miss.
 TEST_F(KeyringState, NoKeyringAndNoPrompter) {
-  std::string found = "x";
+  TPasswordLookup found{"x", "x"};
   EXPECT_LT(Lookup(found), Soon);
-  EXPECT_EQ(found, "");
+  EXPECT_EQ(found.Password, "");
+  EXPECT_EQ(found.Unavailable, "");
   EXPECT_TRUE(Notices.empty()) << "nothing is lost until a password is kept";
 
   EXPECT_LT(Keep("typed"), Soon);
   EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
-  EXPECT_EQ(LookupPassword(Path("work.cfg")), "typed");
+  EXPECT_EQ(LookupPassword(Path("work.cfg")).Password, "typed");
   RemovePassword(Path("work.cfg"));
-  EXPECT_EQ(LookupPassword(Path("work.cfg")), "");
+  EXPECT_EQ(LookupPassword(Path("work.cfg")).Password, "");
+  EXPECT_EQ(LookupPassword(Path("other.cfg")).Unavailable, "");
 }
 
 // The keyring is locked and its unlock prompt cannot be shown: that counts as
 // no Secret Service, for a look-up as for a keep, and the entry in the locked
-// keyring stays.
+// keyring stays. A look-up tells why it has no password.
 TEST_F(KeyringState, LockedAndNoPrompter) {
   Keep("kept before");
   LockKeyring();
 
   Restart();
-  std::string found = "x";
+  TPasswordLookup found{"x", "x"};
   EXPECT_LT(Lookup(found), Soon);
-  EXPECT_EQ(found, "");
+  EXPECT_EQ(found.Password, "");
+  EXPECT_EQ(found.Unavailable, LockedText);
   ExpectKeptForTheRun("typed");
+  EXPECT_EQ(LookupPassword(Path("third.cfg")).Unavailable, LockedText);
 
   Restart();
   Notices.clear();
@@ -125,9 +150,9 @@ TEST_F(KeyringState, LockedAndNoPrompter) {
 }
 
 // The prompt for a new keyring shows and nobody answers: the keep waits for
-// the bound, the windows pumped all along, and then the prompt goes away and
-// the password is kept for the run. Meanwhile the store refuses a second call
-// from the pump hook.
+// the bound, the windows pumped all along, and then the password is kept for
+// the run. The prompt is left up, not dismissed, and the service answers
+// others as before. Meanwhile the store refuses a second call from the pump hook.
 TEST_F(KeyringState, NoKeyringAndAPromptLeftAlone) {
   CredentialTimeout = 3;
   bool shown = false;
@@ -152,16 +177,17 @@ TEST_F(KeyringState, NoKeyringAndAPromptLeftAlone) {
   EXPECT_LT(took, std::chrono::seconds(3) + Soon);
   EXPECT_GT(Pumps, 50) << "the windows redraw while the prompt waits";
   EXPECT_TRUE(shown) << "the prompt was on the screen";
-  EXPECT_EQ(nested, std::vector<std::string>{"The credential store failed: Busy"});
-  EXPECT_FALSE(PromptShown()) << "the unanswered prompt is dismissed";
+  EXPECT_EQ(nested, std::vector<std::string>{"The credential store is still answering another request."});
+  EXPECT_TRUE(PromptShown()) << "the unanswered prompt is left to the service";
+  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
   EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
-  EXPECT_EQ(LookupPassword(Path("work.cfg")), "typed");
+  EXPECT_EQ(LookupPassword(Path("work.cfg")).Password, "typed");
 
-  // Counted as no Secret Service from then on: no new prompt.
+  // Counted as no Secret Service from then on: nothing more is asked.
   const TClock::time_point again = TClock::now();
   KeepPassword(Path("third.cfg"), "more");
   EXPECT_LT(TClock::now() - again, std::chrono::seconds(1));
-  EXPECT_FALSE(PromptShown());
+  EXPECT_EQ(LookupPassword(Path("fourth.cfg")).Unavailable, NoAnswerText);
 }
 
 // The user gives the new keyring a password: the entry is made in it.
@@ -172,9 +198,9 @@ TEST_F(KeyringState, NoKeyringAndThePromptAnswered) {
   }
   EXPECT_TRUE(Notices.empty());
   Restart();
-  std::string found;
+  TPasswordLookup found;
   Lookup(found);
-  EXPECT_EQ(found, "typed");
+  EXPECT_EQ(found.Password, "typed");
 }
 
 // The user unlocks the keyring at the prompt of a look-up, and of a keep.
@@ -182,12 +208,13 @@ TEST_F(KeyringState, LockedAndThePromptAnswered) {
   Keep("kept before");
   LockKeyring();
   Restart();
-  std::string found;
+  TPasswordLookup found;
   {
     const TPromptAnswer answer = TPromptAnswer::Typed(KeyringPassword());
     Lookup(found);
   }
-  EXPECT_EQ(found, "kept before");
+  EXPECT_EQ(found.Password, "kept before");
+  EXPECT_EQ(found.Unavailable, "");
 
   LockKeyring();
   Restart();
@@ -197,7 +224,7 @@ TEST_F(KeyringState, LockedAndThePromptAnswered) {
   }
   Restart();
   Lookup(found);
-  EXPECT_EQ(found, "changed");
+  EXPECT_EQ(found.Password, "changed");
   EXPECT_TRUE(Notices.empty());
 }
 
@@ -207,14 +234,73 @@ TEST_F(KeyringState, LockedAndThePromptDismissed) {
   Keep("kept before");
   LockKeyring();
   Restart();
-  std::string found = "x";
+  TPasswordLookup found{"x", "x"};
   {
     const TPromptAnswer answer = TPromptAnswer::Keys("Escape");
     EXPECT_LT(Lookup(found), Soon);
   }
-  EXPECT_EQ(found, "");
+  EXPECT_EQ(found.Password, "");
+  EXPECT_EQ(found.Unavailable, LockedText);
   ExpectKeptForTheRun("typed");
   EXPECT_FALSE(PromptShown());
+}
+
+// Nobody answers the unlock prompt of a look-up: after the bound the look-up
+// gives up, and the prompt stays with the service, which goes on answering
+// (a cancelled unlock prompt made gnome-keyring-daemon abort). Answered late,
+// the keyring unlocks, and this run does not take the late answer.
+TEST_F(KeyringState, LockedAndTheUnlockPromptLeftAlone) {
+  Keep("kept before");
+  LockKeyring();
+  Restart();
+  ExpectTheLookupGivesUpAfter(3);
+  EXPECT_TRUE(PromptShown());
+  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg()))) << "the service still runs";
+
+  {
+    const TPromptAnswer answer = TPromptAnswer::Typed(KeyringPassword());
+    for (int k = 0; k < 100 && PromptShown(); ++k) ::usleep(50000);
+  }
+  EXPECT_FALSE(PromptShown());
+  EXPECT_EQ(LookupPassword(Cfg()).Unavailable, NoAnswerText) << "no Secret Service for the rest of the run";
+  Restart();
+  EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before") << "the next run finds the keyring unlocked";
+  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
+}
+
+// After a login without the keyring's password the service starts with the
+// login keyring locked on disk, where a search by schema finds nothing. The
+// entry is found by its key, and unlocked through the service's prompt.
+TEST_F(KeyringState, LockedSinceTheLoginAndThePromptAnswered) {
+  Keep("kept before");
+  RestartKeyringLocked();
+  Restart();
+  TPasswordLookup found;
+  bool prompted = false;
+  CredentialPumpHook = [&] { prompted = prompted || PromptShown(); };
+  {
+    const TPromptAnswer answer = TPromptAnswer::Typed(KeyringPassword());
+    Lookup(found);
+  }
+  EXPECT_TRUE(prompted);
+  EXPECT_EQ(found.Password, "kept before");
+  EXPECT_EQ(found.Unavailable, "");
+  EXPECT_TRUE(Notices.empty());
+}
+
+// A service that hangs (its daemon stopped) does not answer in time: the
+// call is left to it and the store counts as no Secret Service; going on
+// again, the service answers as before.
+TEST_F(KeyringState, AServiceThatDoesNotAnswer) {
+  Keep("kept before");
+  Restart();
+  StopKeyring();
+  ExpectTheLookupGivesUpAfter(2);
+  ContinueKeyring();
+  ExpectKeptForTheRun("typed");
+  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
+  Restart();
+  EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before");
 }
 
 // Where libsecret cannot be loaded there is no Secret Service either.
@@ -222,8 +308,10 @@ TEST(CredentialLibrary, MissingLibraryKeepsPasswordsForTheRun) {
   std::vector<std::string> notices;
   ResetCredentialStoreForTests("libquill-no-such-library.so.0");
   SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
+  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
   KeepPassword("/nowhere/a.cfg", "typed");
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg"), "typed");
+  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
+  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
   EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});
   SetCredentialNotice(nullptr);
   ResetCredentialStoreForTests();

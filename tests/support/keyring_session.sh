@@ -12,16 +12,77 @@
 #           xvfb: a display of its own on Xvfb, where gcr-prompter shows them
 #           (xdotool can answer them as the user would).
 # The command runs for 120 seconds at most.
+#
+#   keyring_session.sh relogin
+#
+# From a command running in a session: ends the session's gnome-keyring and
+# starts it again without the keyring's password, as an automatic login does,
+# so the login keyring is loaded from disk and stays locked.
 set -euo pipefail
+
+# Waits up to five seconds for a condition.
+await() {
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  echo "keyring_session: timed out waiting for: $*" >&2
+  return 1
+}
+
+secrets_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
+}
+secrets_free() { ! secrets_owned; }
+login_exists() {
+  dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+    org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q collection/login
+}
+
+# Whether a process runs (a zombie has ended).
+running() { [ -e "/proc/$1" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+
+# The session's daemon, whose pid is kept in the sandbox: only a process that
+# runs in this session (its environment names this sandbox) counts.
+daemon_of_session() {
+  local pid
+  pid="$(cat "$QUILL_KEYRING_SANDBOX/daemon.pid" 2>/dev/null)" || return 1
+  [ -n "$pid" ] && tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+    grep -qxF "QUILL_KEYRING_SANDBOX=$QUILL_KEYRING_SANDBOX" && echo "$pid"
+}
+
+if [ "${1:-}" = relogin ]; then
+  [ -n "${QUILL_KEYRING_SANDBOX:-}" ] || { echo "keyring_session: relogin outside a session" >&2; exit 2; }
+  pid="$(daemon_of_session)" || { echo "keyring_session: the session has no keyring daemon" >&2; exit 1; }
+  kill -CONT "$pid" 2>/dev/null || true
+  kill "$pid"
+  # The daemon stays a zombie of the session until its end: its name on the bus tells it has gone.
+  await secrets_free
+  setsid gnome-keyring-daemon --foreground --components=secrets </dev/null >/dev/null 2>&1 &
+  echo $! >"$QUILL_KEYRING_SANDBOX/daemon.pid"
+  await secrets_owned
+  await login_exists
+  exit 0
+fi
 
 state="$1" prompter="$2"
 shift 2
 
 sandbox="$(mktemp -d)"
+export QUILL_KEYRING_SANDBOX="$sandbox"
 pids=()
-# Ends the session's processes, the last started first.
+# Ends the session's processes, the last started first; a daemon started
+# again by relogin is not a child of this script and is ended first.
 cleanup() {
+  local pid
+  if pid="$(daemon_of_session)"; then
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do running "$pid" || break; sleep 0.05; done
+  fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -CONT "${pids[i]}" 2>/dev/null || true
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
@@ -38,16 +99,6 @@ export QUILL_KEYRING_PASSWORD="throw-away"
 unset DISPLAY
 # The prompter brings up no accessibility bus of its own.
 export NO_AT_BRIDGE=1
-
-# Waits up to five seconds for a condition.
-await() {
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  echo "keyring_session: timed out waiting for: $*" >&2
-  return 1
-}
 
 case "$prompter" in
   none) ;;
@@ -75,16 +126,9 @@ case "$state" in
   *) echo "keyring_session: unknown state $state" >&2; exit 2 ;;
 esac
 pids+=($!)
-secrets_owned() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
-}
+echo $! >"$sandbox/daemon.pid"
 await secrets_owned
 if [ "$state" = unlocked ]; then
-  login_exists() {
-    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
-      org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q collection/login
-  }
   await login_exists
 fi
 

@@ -11,14 +11,19 @@
 #include <string>
 
 // One case: the test to run in the child, the state of the session's keyring
-// ("unlocked", "nodefault") and its prompter ("none", "xvfb").
+// ("unlocked", "nodefault") and its prompter ("none", "xvfb"). With the
+// prompter "xvfb" the child's windows may be on that display too (Qt's
+// platform "xcb" in place of "offscreen"), where xdotool clicks them as a
+// person with a mouse would.
 struct TKeyringCase {
   const char* Test;
   const char* State;
   const char* Prompter;
+  const char* Platform = "offscreen";
 };
 // The parent's side: runs the child's test suite.Test in its session and
-// expects it to pass; the child's output goes to this program's. Skips in a child.
+// expects it to pass, and to have run that one test; the child's output goes
+// to this program's. Skips in a child.
 void RunKeyringCase(const std::string& suite, const TKeyringCase& keyringCase);
 // The name of a parameterised test of one case: the child's test.
 std::string KeyringCaseName(const ::testing::TestParamInfo<TKeyringCase>& info);
@@ -29,8 +34,33 @@ bool InKeyringSession();
 std::string KeyringPassword();
 // Locks the session's login keyring, as the desktop does after a while.
 void LockKeyring();
+// Ends the session's gnome-keyring and starts it again without the keyring's
+// password, as an automatic login does: the login keyring is on disk, locked.
+void RestartKeyringLocked();
+// Stops the session's gnome-keyring (SIGSTOP), a service that hangs, and lets
+// it go on again (SIGCONT).
+void StopKeyring();
+void ContinueKeyring();
+// Whether the session's gnome-keyring (the daemon the session started, not
+// one the bus starts anew) runs and answers a search by key within five
+// seconds, asked over D-Bus as any other client asks it.
+bool KeyringAnswers(const std::string& key);
 // Whether the service's prompter shows a window on the session's display.
 bool PromptShown();
+
+// A shell command run beside the test, as a person's hands are: xdotool
+// clicks and keys while the test's thread waits in the store. The destructor
+// waits for it to end.
+class TBesideTheTest {
+ public:
+  explicit TBesideTheTest(const std::string& command);
+  ~TBesideTheTest();
+  TBesideTheTest(const TBesideTheTest&) = delete;
+  TBesideTheTest& operator=(const TBesideTheTest&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
 
 // Answers the next prompt that the prompter shows, as a person at the
 // keyboard would: xdotool keys ("Escape") or a typed text with its Return.

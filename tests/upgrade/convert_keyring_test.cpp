@@ -34,7 +34,7 @@ class ConvertKeyringTest : public TempFolderTest {
     std::filesystem::create_directories(Path("new"));
     WriteBytes(Path("new/work.cfg"), "FTPPASSWORD=\r\n");
     KeepPassword(Path("new/work.cfg"), "s3cret");
-    ASSERT_EQ(LookupPassword(Path("new/work.cfg")), "s3cret");
+    ASSERT_EQ(LookupPassword(Path("new/work.cfg")).Password, "s3cret");
   }
   void TearDown() override {
     RemovePassword(Path("new/work.cfg"));
@@ -49,14 +49,14 @@ TEST_F(ConvertKeyringTest, ConvertedCalendarHasNoPassword) {
   WriteBytes(Path("old/work/dayquill.2001"), rec);
   // The settings file named another way is the same entry.
   ConvertYear(Path("old"), Path("new/../new"), "work", 2001);
-  EXPECT_EQ(LookupPassword(Path("new/work.cfg")), "");
+  EXPECT_EQ(LookupPassword(Path("new/work.cfg")).Password, "");
 }
 
 // A conversion that stops before the settings file leaves its password.
 TEST_F(ConvertKeyringTest, FailedConversionKeepsThePassword) {
   WriteBytes(Path("old/work/dayquill.2001"), "incomplete");
   EXPECT_THROW(ConvertYear(Path("old"), Path("new"), "work", 2001), EInOutError);
-  EXPECT_EQ(LookupPassword(Path("new/work.cfg")), "s3cret");
+  EXPECT_EQ(LookupPassword(Path("new/work.cfg")).Password, "s3cret");
 }
 
 }  // namespace
