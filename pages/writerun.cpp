@@ -60,7 +60,6 @@ void WritePages() {
   for (int32_t i = 0; i < 12; ++i) MonthOrder[static_cast<std::size_t>(i)] = (start.Month - 1 + i) % 12 + 1;
   YearPrefix = Settings.ADDYEAR ? IntToStr(start.Year) : std::string();
   CheckExternalFiles();
-  KeepMonthTables(true);
 
   int32_t pageYear = start.Year;
   for (int32_t month : MonthOrder) {
@@ -98,7 +97,6 @@ void WritePages() {
 void EndRun() {
   PageFile.reset();  // keeps what was written of the page
   WritingYearPage = false;
-  KeepMonthTables(false);
   if (GridToTodayHook) GridToTodayHook();
   DayNames = LanguageText.Days;
 }
