@@ -20,32 +20,12 @@ class TTextView : public std::string_view {
   std::string str() const { return std::string(*this); }
 };
 
-// Copies the first n bytes of from to to (n at most 255). Out of line on
-// purpose: a copy inlined where the length is known to be small becomes a
-// slow "rep movs"; the call keeps the fast memcpy.
-void CopyInlineText(char* to, const char* from, std::size_t n);
-
-// What setting a text of width N held as size and data does, for a text on
-// its own and for one of a row alike.
+// Sets a text of width N held as size and data, for a text on its own and
+// for one of a row alike.
 template <std::size_t N>
 void AssignInlineText(uint8_t& size, char* data, std::string_view text) {
-  // An empty text given to an empty one writes nothing (a load empties
-  // thousands of texts that are empty already).
-  if (text.empty() && size == 0) return;
   size = static_cast<uint8_t>(std::min(text.size(), N));
-  CopyInlineText(data, text.data(), size);
-}
-// The same for a text in a buffer that can be read up to end: where a whole
-// width can be read there, it is copied in one move of fixed size, the bytes
-// past the text with it, which no view of the text shows.
-template <std::size_t N>
-void AssignInlineTextWithin(uint8_t& size, char* data, std::string_view text, const char* end) {
-  if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
-    AssignInlineText<N>(size, data, text);
-    return;
-  }
-  std::memcpy(data, text.data(), N);
-  size = static_cast<uint8_t>(std::min(text.size(), N));
+  if (size != 0) std::memmove(data, text.data(), size);  // an empty view may have no address
 }
 
 template <std::size_t N>
@@ -59,11 +39,7 @@ class TInlineText {
     AssignInlineText<N>(size_, data_, text);
     return *this;
   }
-  // For a text in a buffer that can be read up to end.
-  void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(size_, data_, text, end); }
-  void Clear() {
-    if (size_ != 0) size_ = 0;
-  }
+  void Clear() { size_ = 0; }
 
   std::string_view view() const { return {data_, size_}; }
   operator std::string_view() const { return view(); }
@@ -113,10 +89,7 @@ class TInlineTexts {
       return *this;
     }
     reference& operator=(const reference& other) { return *this = other.view(); }
-    void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(*size_, data_, text, end); }
-    void Clear() {
-      if (*size_ != 0) *size_ = 0;
-    }
+    void Clear() { *size_ = 0; }
     std::string_view view() const { return {data_, *size_}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
@@ -155,24 +128,9 @@ class TInlineTexts {
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, Count); }
 
-  bool AllEmpty() const {
-    // The lengths are tested eight at a time, without a branch for each.
-    uint64_t any = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= Count; k += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, &store_.sizes[k], 8);
-      any |= eight;
-    }
-    for (; k < Count; ++k) any |= store_.sizes[k];
-    return any == 0;
-  }
-  void Clear() {
-    if (!AllEmpty()) store_.sizes.fill(0);  // texts that are empty already are not written to
-  }
+  void Clear() { store_.sizes.fill(0); }
 
   friend bool operator==(const TInlineTexts& a, const TInlineTexts& b) {
-    if (a.store_.sizes != b.store_.sizes) return false;
     for (std::size_t k = 0; k < Count; ++k) {
       if (a.view(k) != b.view(k)) return false;
     }
