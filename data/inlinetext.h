@@ -1,8 +1,8 @@
-// 8-bit texts of a fixed maximum length held inside their record, for the
-// notes table: 22 texts in each of 1000 records. Kept in place rather than on
-// the heap, a record's texts lie together, a load copies each straight into
-// its place, and an empty record is known by its lengths alone. Longer input
-// is cut without a message.
+// Rows of 8-bit texts of a fixed maximum length held inside their record, for
+// the notes table: two rows of ten texts in each of 1000 records. Kept in
+// place rather than on the heap, a row's texts lie together, a load copies
+// each straight into its place, and an empty row is known by its lengths
+// alone. Longer input is cut without a message.
 #pragma once
 
 #include <algorithm>
@@ -20,61 +20,25 @@ class TTextView : public std::string_view {
   std::string str() const { return std::string(*this); }
 };
 
-// Sets a text of width N held as size and data, for a text on its own and
-// for one of a row alike.
-template <std::size_t N>
-void AssignInlineText(uint8_t& size, char* data, std::string_view text) {
-  size = static_cast<uint8_t>(std::min(text.size(), N));
-  if (size != 0) std::memmove(data, text.data(), size);  // an empty view may have no address
-}
+// Where a row keeps its lengths: before its texts or after them, so that a
+// record can place them next to the lengths of its other texts.
+enum class TLengthsAt { BeforeTexts, AfterTexts };
 
-template <std::size_t N>
-class TInlineText {
-  static_assert(N <= 255, "the length is held in one byte");
-
- public:
-  static constexpr std::size_t Capacity = N;
-
-  TInlineText& operator=(std::string_view text) {
-    AssignInlineText<N>(size_, data_, text);
-    return *this;
-  }
-  void Clear() { size_ = 0; }
-
-  std::string_view view() const { return {data_, size_}; }
-  operator std::string_view() const { return view(); }
-  std::string str() const { return std::string(view()); }
-  bool empty() const { return size_ == 0; }
-  std::size_t size() const { return size_; }
-
-  friend bool operator==(const TInlineText& a, const TInlineText& b) { return a.view() == b.view(); }
-  friend bool operator==(const TInlineText& a, std::string_view b) { return a.view() == b; }
-
- private:
-  uint8_t size_ = 0;
-  char data_[N] = {};
-};
-
-// Where a row of texts keeps its lengths: before or after the texts, so that
-// a record can place them next to the lengths of its other texts.
-enum class TLengths { First, Last };
-
-template <std::size_t Count, std::size_t N, TLengths Place>
+template <std::size_t Count, std::size_t N, TLengthsAt Place>
 struct TInlineTextsStore;
 template <std::size_t Count, std::size_t N>
-struct TInlineTextsStore<Count, N, TLengths::First> {
+struct TInlineTextsStore<Count, N, TLengthsAt::BeforeTexts> {
   std::array<uint8_t, Count> sizes = {};
   std::array<std::array<char, N>, Count> data = {};
 };
 template <std::size_t Count, std::size_t N>
-struct TInlineTextsStore<Count, N, TLengths::Last> {
+struct TInlineTextsStore<Count, N, TLengthsAt::AfterTexts> {
   std::array<std::array<char, N>, Count> data = {};
   std::array<uint8_t, Count> sizes = {};
 };
 
-// Count texts of at most N bytes each, their lengths side by side so that a
-// test for empty texts reads a few bytes, not every text.
-template <std::size_t Count, std::size_t N, TLengths Place = TLengths::First>
+// Count texts of at most N bytes each, their lengths side by side.
+template <std::size_t Count, std::size_t N, TLengthsAt Place = TLengthsAt::BeforeTexts>
 class TInlineTexts {
   static_assert(N <= 255, "a length is held in one byte");
 
@@ -85,7 +49,8 @@ class TInlineTexts {
   class reference {
    public:
     reference& operator=(std::string_view text) {
-      AssignInlineText<N>(*size_, data_, text);
+      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
+      if (*size_ != 0) std::memmove(data_, text.data(), *size_);  // an empty view may have no address
       return *this;
     }
     reference& operator=(const reference& other) { return *this = other.view(); }

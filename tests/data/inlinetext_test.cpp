@@ -8,7 +8,7 @@
 
 namespace {
 
-template <TLengths Place>
+template <TLengthsAt Place>
 void EveryPlaceCounts() {
   const TInlineTexts<10, 100, Place> empty;
   for (std::size_t k = 0; k < 10; ++k) {
@@ -23,8 +23,8 @@ void EveryPlaceCounts() {
 }
 
 TEST(InlineTexts, ATextAtAnyPlaceMakesTheRowNonEmpty) {
-  EveryPlaceCounts<TLengths::First>();
-  EveryPlaceCounts<TLengths::Last>();
+  EveryPlaceCounts<TLengthsAt::BeforeTexts>();
+  EveryPlaceCounts<TLengthsAt::AfterTexts>();
 }
 
 TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
@@ -44,20 +44,6 @@ TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
   const std::string buffer = "ab\",\"cdefghijklmnopqrstuvwxyz";
   a[0] = std::string_view(buffer).substr(0, 2);
   EXPECT_EQ(a[0].str(), "ab");
-  TInlineText<5> cut;
-  cut = std::string_view(buffer).substr(5, 8);
-  EXPECT_EQ(cut.str(), "cdefg");
-  cut = std::string_view(buffer).substr(5, 0);
-  EXPECT_TRUE(cut.empty());
-  cut = std::string_view(buffer).substr(buffer.size() - 2);
-  EXPECT_EQ(cut.str(), "yz");
-
-  TInlineText<4> single;
-  single = "longer";
-  EXPECT_EQ(single.str(), "long");
-  single.Clear();
-  EXPECT_TRUE(single.empty());
-  EXPECT_TRUE(single == std::string_view());
 }
 
 }  // namespace
