@@ -1,9 +1,8 @@
-// Dayquill's whole start-up as a user meets it, from exec to exit of a
-// process that quits after the first frame of its main window once start-up
-// is over, set against a minimal Qt Widgets program that quits after its
-// first frame. The two run in pairs, in turns, on a full calendar (1000 full
-// slots, 499 recurring entries); the medians, their ratio and both peak
-// memories are printed. The platform is QT_QPA_PLATFORM's, offscreen when it
+// Dayquill's whole start-up as a user meets it, from exec to the first frame
+// of its main window once start-up is over, set against a minimal Qt Widgets
+// program from exec to its first frame; both then end the normal way. The two
+// run in pairs, in turns, on a full calendar (1000 full slots, 499 recurring
+// entries); the medians, their ratio and both peak memories are printed. The platform is QT_QPA_PLATFORM's, offscreen when it
 // is not set.
 //
 //   startup_process_bench [--pairs=N]
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -26,13 +26,13 @@
 namespace {
 
 struct TRun {
-  double Seconds = 0;
-  long PeakKb = 0;  // the largest resident set of the process
+  double Seconds = 0;  // from exec to the report of the first frame
+  long PeakKb = 0;     // the largest resident set of the process
   int SharedObjects = 0;
 };
 
-// Starts program in folder and waits for its end; throws unless it quit
-// after its first frame.
+// Starts program in folder and waits for its end; throws unless it reported
+// its first frame and quit.
 TRun RunOnce(const std::string& program, const std::string& folder) {
   int out[2];
   if (::pipe(out) != 0) throw std::runtime_error("pipe");
@@ -51,11 +51,16 @@ TRun RunOnce(const std::string& program, const std::string& folder) {
   }
   ::close(out[1]);
   std::string said;
+  std::optional<std::chrono::steady_clock::time_point> firstFrame;
   char buffer[256];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     said.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t report = said.find("shared-objects ");
+    if (!firstFrame && report != std::string::npos && said.find('\n', report) != std::string::npos) {
+      firstFrame = std::chrono::steady_clock::now();
+    }
   }
   ::close(out[0]);
   int status = 0;
@@ -63,13 +68,13 @@ TRun RunOnce(const std::string& program, const std::string& folder) {
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   TRun run;
-  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.PeakKb = usage.ru_maxrss;
-  const std::size_t at = said.find("shared-objects ");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !firstFrame) {
     throw std::runtime_error(program + " did not quit after its first frame (status " + std::to_string(status) +
                              "): " + said);
   }
+  run.Seconds = std::chrono::duration<double>(*firstFrame - start).count();
+  run.PeakKb = usage.ru_maxrss;
+  const std::size_t at = said.find("shared-objects ");
   run.SharedObjects = std::atoi(said.c_str() + at + 15);
   return run;
 }

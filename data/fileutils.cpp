@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -84,56 +86,33 @@ std::size_t ReadFull(int fd, char* into, std::size_t size) {
   return got;
 }
 
-// The copy, for a source whose bytes the caller may hold already (written,
-// then nullptr when it holds none).
-void CopyFile(const std::string& Source, const std::string& Dest, const TWrittenFile* written) {
+}  // namespace
+
+void CopyFileTo(const std::string& Source, const std::string& Dest) {
   std::string target = AbsolutePath(OsPath(Dest));
-  // The attributes are those of the name as FileHasAttributes sees it.
-  struct stat targetStat;
-  bool targetKnown = ::stat(OsPath(target).c_str(), &targetStat) == 0;
-  if (targetKnown && S_ISDIR(targetStat.st_mode)) {
+  if (FileHasAttributes(target, faDirectory)) {
     if (target.back() != PathDelim) target += PathDelim;
     target += BareFileName(Source);
-    targetKnown = ::stat(OsPath(target).c_str(), &targetStat) == 0;
   }
 
   const std::string sourcePath = OsPath(Source);
-  struct stat sourceStat;
-  TFd in(OpenRegularFile(sourcePath, O_RDONLY, sourceStat));
+  TFd in(OpenRegularFile(sourcePath, O_RDONLY));
   if (in.Get() < 0) throw EFOpenError("Cannot open file " + Source);
 
   // Creating the target would empty the source when both are the same file.
-  struct stat sameStat;
-  const std::string checked = OsPath(target);
-  const bool sameKnown = checked == target ? targetKnown : ::stat(target.c_str(), &sameStat) == 0;
-  if (checked == target) sameStat = targetStat;
-  const bool sameFile = sameKnown && sameStat.st_dev == sourceStat.st_dev && sameStat.st_ino == sourceStat.st_ino;
-  const bool readOnly = targetKnown && !S_ISDIR(targetStat.st_mode) && (targetStat.st_mode & 0222) == 0;
-  const bool folder = targetKnown && S_ISDIR(targetStat.st_mode);
-  TFd out(sameFile || readOnly || folder ? -1 : OpenRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC));
+  std::error_code ec;
+  const bool sameFile = std::filesystem::equivalent(sourcePath, target, ec);
+  const bool refused = sameFile || FileHasAttributes(target, faReadOnly) || FileHasAttributes(target, faDirectory);
+  TFd out(refused ? -1 : OpenRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC));
   if (out.Get() < 0) throw EFCreateError("Cannot create file " + target);
 
-  if (written && S_ISREG(sourceStat.st_mode) && StampOfStat(sourceStat) == written->Stamp &&
-      written->Stamp.Size == static_cast<int64_t>(written->Bytes.size())) {
-    // The source is still the file those bytes went to, as they left it.
-    WriteAll(out.Get(), written->Bytes.data(), written->Bytes.size());
-  } else {
-    std::array<char, CopyChunk> buffer;
-    std::size_t got;
-    do {
-      got = ReadFull(in.Get(), buffer.data(), CopyChunk);
-      if (got > 0) WriteAll(out.Get(), buffer.data(), got);
-    } while (got == CopyChunk);
-  }
+  std::array<char, CopyChunk> buffer;
+  std::size_t got;
+  do {
+    got = ReadFull(in.Get(), buffer.data(), CopyChunk);
+    if (got > 0) WriteAll(out.Get(), buffer.data(), got);
+  } while (got == CopyChunk);
   if (!out.Close()) throw EWriteError("Stream write error");
-}
-
-}  // namespace
-
-void CopyFileTo(const std::string& Source, const std::string& Dest) { CopyFile(Source, Dest, nullptr); }
-
-void CopyWrittenFileTo(const std::string& Source, const std::string& Dest, const TWrittenFile& written) {
-  CopyFile(Source, Dest, &written);
 }
 
 std::optional<std::string> LongCalendarNameRefusal(const std::string& osFolder, const std::string& name) {

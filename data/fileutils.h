@@ -1,8 +1,6 @@
 // Small file helpers: the byte-for-byte copy and the attribute test.
 #pragma once
 
-#include "platform/textfile.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,11 +10,6 @@ inline constexpr uint16_t faDirectory = 16;
 // Copies Source to Dest, or into the folder Dest under Source's file name.
 // Throws EFOpenError "Cannot open file %s" or EFCreateError "Cannot create file %s".
 void CopyFileTo(const std::string& Source, const std::string& Dest);
-// The same for a Source whose bytes the caller has just written (written, the
-// copy its writer kept): while Source is still the file they went to, as they
-// left it, they are written to the target instead of being read back. Every
-// check, message and failure is that of CopyFileTo.
-void CopyWrittenFileTo(const std::string& Source, const std::string& Dest, const TWrittenFile& written);
 // True when every bit of Attributes is set for FileName; a name whose
 // attributes cannot be read has none.
 bool FileHasAttributes(const std::string& FileName, uint16_t Attributes);

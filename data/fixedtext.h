@@ -5,11 +5,6 @@
 #include <string>
 #include <string_view>
 
-// text := the first capacity bytes of from. Out of line on purpose: where a
-// caller's length is known to be small, an inlined copy becomes a slow
-// "rep movs"; the call keeps the fast memcpy.
-void AssignCut(std::string& text, std::string_view from, std::size_t capacity);
-
 template <std::size_t N>
 class TFixedText {
  public:
@@ -21,9 +16,7 @@ class TFixedText {
   TFixedText(const std::string& text) : TFixedText(std::string_view(text)) {}
 
   TFixedText& operator=(std::string_view text) {
-    // An empty text given to an empty one changes nothing (a load empties
-    // thousands of texts that are empty already).
-    if (!text.empty() || !text_.empty()) AssignCut(text_, text, N);
+    text_.assign(text.substr(0, N));
     return *this;
   }
   TFixedText& operator=(const char* text) { return *this = std::string_view(text); }
@@ -35,9 +28,7 @@ class TFixedText {
     text_.push_back(c);
     return true;
   }
-  void Clear() {
-    if (!text_.empty()) text_.clear();  // an empty text is not written to
-  }
+  void Clear() { text_.clear(); }
 
   const std::string& str() const { return text_; }
   operator const std::string&() const { return text_; }

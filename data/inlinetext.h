@@ -1,8 +1,8 @@
-// 8-bit texts of a fixed maximum length held inside their record, for the
-// notes table: 22 texts in each of 1000 records. Kept in place rather than on
-// the heap, a record's texts lie together, a load copies each straight into
-// its place, and an empty record is known by its lengths alone. Longer input
-// is cut without a message.
+// Rows of 8-bit texts of a fixed maximum length held inside their record, for
+// the notes table: two rows of ten texts in each of 1000 records. Kept in
+// place rather than on the heap, a row's texts lie together, a load copies
+// each straight into its place, and an empty row is known by its lengths
+// alone. Longer input is cut without a message.
 #pragma once
 
 #include <algorithm>
@@ -20,85 +20,25 @@ class TTextView : public std::string_view {
   std::string str() const { return std::string(*this); }
 };
 
-// Copies the first n bytes of from to to (n at most 255). Out of line on
-// purpose: a copy inlined where the length is known to be small becomes a
-// slow "rep movs"; the call keeps the fast memcpy.
-void CopyInlineText(char* to, const char* from, std::size_t n);
+// Where a row keeps its lengths: before its texts or after them, so that a
+// record can place them next to the lengths of its other texts.
+enum class TLengthsAt { BeforeTexts, AfterTexts };
 
-// What setting a text of width N held as size and data does, for a text on
-// its own and for one of a row alike.
-template <std::size_t N>
-void AssignInlineText(uint8_t& size, char* data, std::string_view text) {
-  // An empty text given to an empty one writes nothing (a load empties
-  // thousands of texts that are empty already).
-  if (text.empty() && size == 0) return;
-  size = static_cast<uint8_t>(std::min(text.size(), N));
-  CopyInlineText(data, text.data(), size);
-}
-// The same for a text in a buffer that can be read up to end: where a whole
-// width can be read there, it is copied in one move of fixed size, the bytes
-// past the text with it, which no view of the text shows.
-template <std::size_t N>
-void AssignInlineTextWithin(uint8_t& size, char* data, std::string_view text, const char* end) {
-  if (text.empty() || end - text.data() < static_cast<std::ptrdiff_t>(N)) {
-    AssignInlineText<N>(size, data, text);
-    return;
-  }
-  std::memcpy(data, text.data(), N);
-  size = static_cast<uint8_t>(std::min(text.size(), N));
-}
-
-template <std::size_t N>
-class TInlineText {
-  static_assert(N <= 255, "the length is held in one byte");
-
- public:
-  static constexpr std::size_t Capacity = N;
-
-  TInlineText& operator=(std::string_view text) {
-    AssignInlineText<N>(size_, data_, text);
-    return *this;
-  }
-  // For a text in a buffer that can be read up to end.
-  void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(size_, data_, text, end); }
-  void Clear() {
-    if (size_ != 0) size_ = 0;
-  }
-
-  std::string_view view() const { return {data_, size_}; }
-  operator std::string_view() const { return view(); }
-  std::string str() const { return std::string(view()); }
-  bool empty() const { return size_ == 0; }
-  std::size_t size() const { return size_; }
-
-  friend bool operator==(const TInlineText& a, const TInlineText& b) { return a.view() == b.view(); }
-  friend bool operator==(const TInlineText& a, std::string_view b) { return a.view() == b; }
-
- private:
-  uint8_t size_ = 0;
-  char data_[N] = {};
-};
-
-// Where a row of texts keeps its lengths: before or after the texts, so that
-// a record can place them next to the lengths of its other texts.
-enum class TLengths { First, Last };
-
-template <std::size_t Count, std::size_t N, TLengths Place>
+template <std::size_t Count, std::size_t N, TLengthsAt Place>
 struct TInlineTextsStore;
 template <std::size_t Count, std::size_t N>
-struct TInlineTextsStore<Count, N, TLengths::First> {
+struct TInlineTextsStore<Count, N, TLengthsAt::BeforeTexts> {
   std::array<uint8_t, Count> sizes = {};
   std::array<std::array<char, N>, Count> data = {};
 };
 template <std::size_t Count, std::size_t N>
-struct TInlineTextsStore<Count, N, TLengths::Last> {
+struct TInlineTextsStore<Count, N, TLengthsAt::AfterTexts> {
   std::array<std::array<char, N>, Count> data = {};
   std::array<uint8_t, Count> sizes = {};
 };
 
-// Count texts of at most N bytes each, their lengths side by side so that a
-// test for empty texts reads a few bytes, not every text.
-template <std::size_t Count, std::size_t N, TLengths Place = TLengths::First>
+// Count texts of at most N bytes each, their lengths side by side.
+template <std::size_t Count, std::size_t N, TLengthsAt Place = TLengthsAt::BeforeTexts>
 class TInlineTexts {
   static_assert(N <= 255, "a length is held in one byte");
 
@@ -109,14 +49,12 @@ class TInlineTexts {
   class reference {
    public:
     reference& operator=(std::string_view text) {
-      AssignInlineText<N>(*size_, data_, text);
+      *size_ = static_cast<uint8_t>(std::min(text.size(), N));
+      if (*size_ != 0) std::memmove(data_, text.data(), *size_);  // an empty view may have no address
       return *this;
     }
     reference& operator=(const reference& other) { return *this = other.view(); }
-    void AssignWithin(std::string_view text, const char* end) { AssignInlineTextWithin<N>(*size_, data_, text, end); }
-    void Clear() {
-      if (*size_ != 0) *size_ = 0;
-    }
+    void Clear() { *size_ = 0; }
     std::string_view view() const { return {data_, *size_}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
@@ -155,24 +93,9 @@ class TInlineTexts {
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, Count); }
 
-  bool AllEmpty() const {
-    // The lengths are tested eight at a time, without a branch for each.
-    uint64_t any = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= Count; k += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, &store_.sizes[k], 8);
-      any |= eight;
-    }
-    for (; k < Count; ++k) any |= store_.sizes[k];
-    return any == 0;
-  }
-  void Clear() {
-    if (!AllEmpty()) store_.sizes.fill(0);  // texts that are empty already are not written to
-  }
+  void Clear() { store_.sizes.fill(0); }
 
   friend bool operator==(const TInlineTexts& a, const TInlineTexts& b) {
-    if (a.store_.sizes != b.store_.sizes) return false;
     for (std::size_t k = 0; k < Count; ++k) {
       if (a.view(k) != b.view(k)) return false;
     }

@@ -37,15 +37,15 @@ void ClearTexts(TNoteRecord& record) {
 // Field 4 to 25 of a line (index 3 to 24) gets text, cut to the field's width.
 // A field is one run of characters, so assigning the run cuts exactly as
 // appending its characters one by one to an emptied text would.
-void SetTextField(TNoteRecord& record, int index, std::string_view text, const char* lineEnd) {
+void SetTextField(TNoteRecord& record, int index, std::string_view text) {
   if (index < 3 + NotesPerDate) {
-    record.Notes[index - 3].AssignWithin(text, lineEnd);
+    record.Notes[index - 3] = text;
   } else if (index < 3 + 2 * NotesPerDate) {
-    record.NoteURLs[index - 3 - NotesPerDate].AssignWithin(text, lineEnd);
+    record.NoteURLs[index - 3 - NotesPerDate] = text;
   } else if (index == 3 + 2 * NotesPerDate) {
-    record.DateURL.AssignWithin(text, lineEnd);
+    record.DateURL = text;
   } else {
-    record.DateImage.AssignWithin(text, lineEnd);
+    record.DateImage = text;
   }
 }
 
@@ -75,9 +75,8 @@ void ParseNoteLine(std::string_view line, const char* const* quotes, int count, 
     return std::string_view(open, static_cast<std::size_t>(close - open));
   };
   int index = 3;
-  const char* const lineEnd = line.data() + line.size();
-  for (; index < fields; ++index) SetTextField(record, index, field(index), lineEnd);
-  for (; index < FieldCount; ++index) SetTextField(record, index, {}, lineEnd);
+  for (; index < fields; ++index) SetTextField(record, index, field(index));
+  for (; index < FieldCount; ++index) SetTextField(record, index, {});
   int32_t* const dates[3] = {&record.Month, &record.Day, &record.Year};
   for (index = 0; index < std::min(fields, 3); ++index) {
     const std::string_view text = field(index);
@@ -128,8 +127,10 @@ char* PutNoteLine(char* out, const TNoteRecord& record) {
 }
 
 bool HoldsText(const TNoteRecord& record) {
-  return !record.Notes.AllEmpty() || !record.NoteURLs.AllEmpty() || !record.DateURL.empty() ||
-         !record.DateImage.empty();
+  for (std::size_t k = 0; k < NotesPerDate; ++k) {
+    if (!record.Notes[k].empty() || !record.NoteURLs[k].empty()) return true;
+  }
+  return !record.DateURL.empty() || !record.DateImage.empty();
 }
 
 bool HoldsDate(const TNoteRecord& record, int32_t month, int32_t day, int32_t year) {

@@ -1,6 +1,7 @@
 // The notes table of the calendar in use and its notes file.
 #pragma once
 
+#include "data/fixedtext.h"
 #include "data/inlinetext.h"
 
 #include <array>
@@ -14,17 +15,18 @@ inline constexpr int NoteTableSize = 1000;
 
 // The notes of one date. A slot whose Month is 0 is free; one whose Year is
 // not 0 is used; one with date 0, 0, 0 and all texts empty is empty.
-// The texts are held in the record. The members are ordered, and the record
-// aligned to a cache line, so that the date and the 22 lengths lie in two
-// lines of its 34: a load of empty slots or a search of dates reads those.
+// The notes and their links are held in the record. The members are ordered,
+// and the record aligned to a cache line, so that the date and the 22 lengths
+// lie in its first and its last line: a load of empty slots or a search of
+// dates reads those.
 struct alignas(64) TNoteRecord {
   int32_t Month = 0;
   int32_t Day = 0;
   int32_t Year = 0;
-  TInlineText<25> DateImage;
+  TFixedText<25> DateImage;
   TInlineTexts<NotesPerDate, 100> Notes;
-  TInlineTexts<NotesPerDate, 100, TLengths::Last> NoteURLs;
-  TInlineText<100> DateURL;
+  TInlineTexts<NotesPerDate, 100, TLengthsAt::AfterTexts> NoteURLs;
+  TFixedText<100> DateURL;
 
   bool operator==(const TNoteRecord&) const = default;
 };

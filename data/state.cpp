@@ -4,19 +4,13 @@
 #include "data/hooks.h"
 #include "data/keptfiles.h"
 #include "data/snippets.h"
-#include "platform/memory.h"
 
 TCalendarSettings Settings;
 std::string CfgFile;
 std::string NotesFile;
 
-// The table fills some 530 small pages, each faulted in at the first load of
-// a calendar; aligned to a large page, most of it is one page instead.
-alignas(LargePageSize) TNoteTable NoteTable;
+TNoteTable NoteTable;
 TNoteRecord CurrentNote;
-namespace {
-const bool NoteTableAdvised = (AdviseLargePages(&NoteTable, sizeof NoteTable), true);
-}  // namespace
 
 TRecurringEntries RecurringEntries;
 

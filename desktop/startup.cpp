@@ -14,11 +14,8 @@
 #include "widgets/monthgrid.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDate>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -87,14 +84,6 @@ int DayquillMain(int argc, char** argv) {
   if (!InitializeMainUnit()) return 1;
   CreateWindows();
   const int exitCode = QApplication::exec();
-  // Nothing is saved at the end and every file is closed by now: a process
-  // that ends need not take its windows, the application object and the
-  // tables apart one by one. Only a clipboard that the program holds is
-  // handed over to the desktop by the application object as it goes.
-  if (!QGuiApplication::clipboard()->ownsClipboard()) {
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
-  }
   DestroyWindows();
   return exitCode;
 }

@@ -59,6 +59,5 @@ void CreateWindows();
 void DestroyWindows();
 
 // The program: ProgramDir made the working folder, InitializeMainUnit, the
-// windows, the message loop. Returns the exit code, or ends the process with
-// it at once when nothing is left to hand over.
+// windows, the message loop. Returns the exit code.
 int DayquillMain(int argc, char** argv);

@@ -93,24 +93,13 @@ void WriteHeadingLine(int32_t month) {
 // The first slot holding each day of one month: what FindDateRecord finds
 // for each date cell of the table, taken in one look at the slots instead of
 // one for every cell.
-// The dates of the table's slots side by side, taken once for a whole write
-// run, in which the table does not change: a month table then searches 12 KB
-// instead of one cache line in each of the 1000 records, which lie too far
-// apart for the processor to fetch them ahead.
-struct TSlotDate {
-  int32_t Month;
-  int32_t Day;
-  int32_t Year;
-};
-std::vector<TSlotDate> RunSlotDates;
-
 class TMonthSlots {
  public:
   TMonthSlots(int32_t month, int32_t year) {
-    if (RunSlotDates.empty()) {
-      Find(NoteTable, month, year);
-    } else {
-      Find(RunSlotDates, month, year);
+    for (const TNoteRecord& slot : NoteTable) {
+      if (slot.Month == month && slot.Year == year && slot.Day >= 1 && slot.Day <= 31 && !first_[slot.Day]) {
+        first_[slot.Day] = &slot;
+      }
     }
   }
   // The record of that date: its first slot, or an empty record.
@@ -121,18 +110,6 @@ class TMonthSlots {
     static const TNoteRecord empty;
     return empty;
   }
-  // Takes the first slot of each day of the month from dates, which lists
-  // the slots' dates in the table's order.
-  template <typename TDates>
-  void Find(const TDates& dates, int32_t month, int32_t year) {
-    for (std::size_t n = 0; n < dates.size(); ++n) {
-      const auto& slot = dates[n];
-      if (slot.Month == month && slot.Year == year && slot.Day >= 1 && slot.Day <= 31 && !first_[slot.Day]) {
-        first_[slot.Day] = &NoteTable[n];
-      }
-    }
-  }
-
   std::array<const TNoteRecord*, 32> first_{};
 };
 
@@ -144,7 +121,6 @@ class TLastDateCell {
     if (record_) CurrentNote = *record_;
   }
   void Set(const TNoteRecord& record) { record_ = &record; }
-  const TNoteRecord* Record() const { return record_; }
 
  private:
   const TNoteRecord* record_ = nullptr;
@@ -200,78 +176,21 @@ void WriteDateCell(int32_t day, const TNoteRecord& note, const TMonthEntries& en
   line.End();
 }
 
-// The tables of the run's month pages, kept for its year page: there each
-// table is the same bytes but for the heading line, whose links the year page
-// leaves out. Only the write run turns the keeping on, for the length of one
-// run, in which nothing that a table reads can change. The bytes of all
-// tables stand in one block that keeps its memory from run to run, so that a
-// run takes no fresh memory from the system for them.
-struct TKeptTable {
-  int32_t Month = 0;
-  int32_t Year = 0;
-  std::size_t Top = 0;   // the lines before the heading line: KeptBytes from Top to Rows
-  std::size_t Rows = 0;  // the lines after it: KeptBytes from Rows to End
-  std::size_t End = 0;
-  const TNoteRecord* LastDateCell = nullptr;
-};
+}  // namespace
 
-bool Keeping = false;
-std::string KeptBytes;
-std::vector<TKeptTable> KeptTables;
+void WriteMonth(int32_t Month, int32_t Year) {
+  const TMonthGrid grid = LayoutMonthGrid(Month, Year, Settings.STARTWEEK);
+  const TMonthEntries entries(Month);
+  const TMonthSlots slots(Month, Year);
+  TLastDateCell lastDateCell;
 
-const TKeptTable* KeptTableOf(int32_t month, int32_t year) {
-  if (!Keeping || !WritingYearPage) return nullptr;
-  for (const TKeptTable& table : KeptTables) {
-    if (table.Month == month && table.Year == year) return &table;
-  }
-  return nullptr;
-}
-
-// Where a part of a table starts in the page's buffer. Its bytes can be kept
-// when all of them are still there at its end.
-class TPartStart {
- public:
-  TPartStart() : sent_(PageFile ? PageFile->Sent() : 0), at_(PageFile ? PageFile->Gathered().size() : 0) {}
-  // Appends the part's bytes to KeptBytes; false when some of them went to
-  // the file already.
-  bool Keep() const {
-    if (!PageFile || PageFile->Sent() != sent_) return false;
-    KeptBytes.append(PageFile->Gathered().substr(at_));
-    return true;
-  }
-
- private:
-  uint64_t sent_;
-  std::size_t at_;
-};
-
-// A kept part goes into the page only where laying it out would have sent
-// nothing to the file either (every line asks for a line's room first), so
-// the page, its writes and its failures stay as they were.
-bool WriteKept(std::size_t from, std::size_t to) {
-  const std::string_view bytes = std::string_view(KeptBytes).substr(from, to - from);
-  if (!PageFile || PageFile->Room() < bytes.size() + TPageLine::Room) return false;
-  PageFile->Write(bytes);
-  return true;
-}
-
-void WriteTop() {
   PageLine({"<P ALIGN=\"", AlignWord(Settings.ALIGNTABLE), "\">"});
   if (Settings.ALIGNTABLE == 1) PageLine({"<CENTER>"});
   WriteTableLine();
   PageLine({"<TR BGCOLOR=\"", Settings.COLORMONTHNAMEBG, "\" ALIGN=\"CENTER\" VALIGN=\"TOP\">"});
   PageLine({"<TD ALIGN=\"CENTER\" COLSPAN=\"7\"><", Settings.HEADINGTAGMONTH, "><FONT FACE=\"", Settings.FONTFACE,
             "\" COLOR=\"", Settings.COLORMONTHNAMEFG, "\"> "});
-}
-
-// The day names, the six week rows and the table's end; returns the record of
-// the last date cell.
-const TNoteRecord* WriteRows(int32_t month, int32_t year) {
-  const TMonthGrid grid = LayoutMonthGrid(month, year, Settings.STARTWEEK);
-  const TMonthEntries entries(month);
-  const TMonthSlots slots(month, year);
-  TLastDateCell lastDateCell;
-
+  WriteHeadingLine(Month);
   PageLine({"<TR BGCOLOR=\"", Settings.COLORDAYNAMEBG, "\" ALIGN=\"LEFT\" VALIGN=\"TOP\">"});
   for (const auto& dayName : DayNames) {
     PageLine({"<TD ALIGN=\"CENTER\"", Settings.COLUMNWIDTH ? " WIDTH=\"14%\"" : "", "><FONT FACE=\"",
@@ -290,7 +209,7 @@ const TNoteRecord* WriteRows(int32_t month, int32_t year) {
         const TNoteRecord& note = slots.Of(day);
         // The texts of a few days ahead are asked of memory now, so that
         // their fetches overlap instead of each cell waiting for its own.
-        if (day + PrefetchDays <= DaysInMonth(month, year)) PrefetchTexts(slots.Of(day + PrefetchDays));
+        if (day + PrefetchDays <= DaysInMonth(Month, Year)) PrefetchTexts(slots.Of(day + PrefetchDays));
         lastDateCell.Set(note);
         WriteDateCell(day, note, entries);
       }
@@ -300,42 +219,4 @@ const TNoteRecord* WriteRows(int32_t month, int32_t year) {
   PageLine({"</TABLE>"});
   if (Settings.ALIGNTABLE == 1) PageLine({"</CENTER>"});
   PageLine({"</P>"});
-  return lastDateCell.Record();
-}
-
-}  // namespace
-
-void KeepMonthTables(bool keep) {
-  Keeping = keep;
-  KeptTables.clear();
-  KeptBytes.clear();
-  RunSlotDates.clear();
-  if (keep) {
-    for (const TNoteRecord& slot : NoteTable) RunSlotDates.push_back({slot.Month, slot.Day, slot.Year});
-  }
-}
-
-void WriteMonth(int32_t Month, int32_t Year) {
-  const TKeptTable* const kept = KeptTableOf(Month, Year);
-  const bool keepThis = Keeping && !WritingYearPage;
-  TKeptTable keep{Month, Year, KeptBytes.size()};
-
-  const TPartStart top;
-  if (!kept || !WriteKept(kept->Top, kept->Rows)) WriteTop();
-  bool keeping = keepThis && top.Keep();
-  keep.Rows = KeptBytes.size();
-  WriteHeadingLine(Month);
-  const TPartStart rows;
-  if (kept && WriteKept(kept->Rows, kept->End)) {
-    if (kept->LastDateCell) CurrentNote = *kept->LastDateCell;
-  } else {
-    keep.LastDateCell = WriteRows(Month, Year);
-  }
-  keeping = keeping && rows.Keep();
-  keep.End = KeptBytes.size();
-  if (keeping) {
-    KeptTables.push_back(keep);
-  } else if (keepThis) {
-    KeptBytes.resize(keep.Top);
-  }
 }

@@ -32,10 +32,9 @@ class TPageLine {
   }
   void End();
 
+ private:
   // Room asked of the writer at a time: most lines fit in one.
   static constexpr std::size_t Room = 4096;
-
- private:
   void Spill(std::string_view piece);
   TTextWriter& file_;
   char* out_;

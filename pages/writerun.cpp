@@ -50,10 +50,6 @@ void WriteYearHeading(int32_t year) {
   PageLine({"</", Settings.HEADINGTAGYEAR, ">"});
 }
 
-// What the current page's month page wrote, kept from run to run so that
-// its memory is taken once.
-TWrittenFile CurrentMonthPage;
-
 void WritePages() {
   RotateDayNames();
   LoadRecurring();
@@ -62,23 +58,16 @@ void WritePages() {
   YearPrefix = Settings.ADDYEAR ? IntToStr(start.Year) : std::string();
   CheckPageFiles();
   CheckExternalFiles();
-  KeepMonthTables(true);
 
   int32_t pageYear = start.Year;
   for (int32_t month : MonthOrder) {
     PageFileName = MonthPagePath(month);
-    // Only the month number counts: every run makes exactly one current page.
-    const bool current = month == Today.Month;
     WriteHeader(month, pageYear);
-    if (current) {
-      CurrentMonthPage.Bytes.clear();
-      CurrentMonthPage.Stamp = {};
-      PageFile->Copy = &CurrentMonthPage;
-    }
     WriteMonth(month, pageYear);
     WriteFooter();
     if (month == 12) ++pageYear;
-    if (current) CopyWrittenFileTo(PageFileName, CurrentPagePath(), CurrentMonthPage);
+    // Only the month number counts: every run makes exactly one current page.
+    if (month == Today.Month) CopyFileTo(PageFileName, CurrentPagePath());
   }
 
   WritingYearPage = true;
@@ -100,7 +89,6 @@ void WritePages() {
 void EndRun() {
   PageFile.reset();  // keeps what was written of the page
   WritingYearPage = false;
-  KeepMonthTables(false);
   if (GridToTodayHook) GridToTodayHook();
   DayNames = LanguageText.Days;
 }

@@ -188,8 +188,6 @@ std::size_t FileNameLimit(const std::string& osFolder) {
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-TFileStamp StampOfStat(const struct stat& st) { return StampOf(st); }
-
 TFileStamp StampFile(const std::string& osPath) {
   struct stat st;
   if (::stat(osPath.c_str(), &st) != 0) return TFileStamp{};
@@ -531,9 +529,7 @@ void TTextWriter::WriteOut(const char* bytes, std::size_t size) {
       used_ = size - done;
       RaiseIoError(err, path_);
     }
-    if (Copy) Copy->Bytes.append(bytes + done, static_cast<std::size_t>(n));
     done += static_cast<std::size_t>(n);
-    sent_ += static_cast<uint64_t>(n);
   }
 }
 
@@ -547,10 +543,6 @@ void TTextWriter::Close() {
   try {
     Flush();
     if (mode_ == TMode::SafeRewrite && ::fsync(fd_) != 0) RaiseIoError(errno, path_);
-    if (Copy) {
-      struct stat st;
-      Copy->Stamp = ::fstat(fd_, &st) == 0 ? StampOf(st) : TFileStamp{};
-    }
   } catch (...) {
     used_ = 0;
     Discard();

@@ -10,8 +10,6 @@
 
 #include <sys/types.h>
 
-struct stat;
-
 // open(2) with O_CLOEXEC, tried again when a signal interrupts it; the
 // descriptor, or -1 with errno set.
 int OpenRetrying(const char* path, int flags, mode_t mode = 0666);
@@ -40,8 +38,6 @@ struct TFileStamp {
 };
 // The stamp of the file osPath names (through links).
 TFileStamp StampFile(const std::string& osPath);
-// The stamp of a file as the system describes it.
-TFileStamp StampOfStat(const struct stat& st);
 
 // A CR would end a line and a Ctrl-Z the whole file for every reader, so a
 // line-based writer puts a blank in their place inside a value; a lone LF,
@@ -128,13 +124,6 @@ class TTextReader {
   bool cutShort_ = false;
 };
 
-// The bytes that a writer handed to the system, and the stamp of the file
-// they went to as the writer left it.
-struct TWrittenFile {
-  std::string Bytes;
-  TFileStamp Stamp;
-};
-
 // Writes 8-bit text. Rewrite creates or empties the file in place (page files);
 // Append adds to its end, creating it when missing; SafeRewrite writes a
 // temporary file in the folder of the file (for a symbolic link, the file it
@@ -164,12 +153,6 @@ class TTextWriter {
   // from there up to end.
   char* Reserve(std::size_t size);
   void Commit(const char* end);
-  // The bytes gathered and not yet handed to the system, and the room left
-  // after them: a Write or Reserve of at most Room() bytes hands nothing to
-  // the system, so it cannot fail. Sent() counts the bytes handed over so far.
-  std::string_view Gathered() const { return {buffer_.get(), used_}; }
-  std::size_t Room() const { return buffer_ ? capacity_ - used_ : 0; }
-  uint64_t Sent() const { return sent_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // SafeRewrite: the file that Close replaces (links followed).
@@ -177,10 +160,6 @@ class TTextWriter {
   // SafeRewrite: runs in Close once the new file is complete, just before it
   // replaces the old one; a throw keeps the old file and ends Close.
   std::function<void()> BeforeReplace;
-  // When set, each byte that goes to the system is also appended to
-  // Copy->Bytes, and Close puts the file's stamp in Copy->Stamp, so that a
-  // caller can copy the file without reading it back.
-  TWrittenFile* Copy = nullptr;
 
  private:
   void Grow(std::size_t size);
@@ -194,7 +173,6 @@ class TTextWriter {
   std::unique_ptr<char[]> buffer_;  // allocated at the first write
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
-  uint64_t sent_ = 0;
 };
 
 // Whole-file rewrite of a byte string through TTextWriter's SafeRewrite.

@@ -1,6 +1,6 @@
-// What both start-up probes share: the program quits right after the first
-// frame that its window paints once start-up is over, and tells the timing
-// program how many shared objects it had loaded by then.
+// What both start-up probes share: once the first frame that its window
+// paints after start-up is done, the program tells the timing program how many
+// shared objects it had loaded by then, and quits.
 #pragma once
 
 #include <QCoreApplication>
@@ -31,8 +31,8 @@ inline int SharedObjectCount() {
 
 // Watches every event of the application. The first paint event of a widget
 // of window() after startedUp() holds ends the program once that frame is
-// done: the quit is queued behind the paint, so it runs after the frame has
-// reached the window.
+// done: the report and the quit are queued behind the paint, so they run after
+// the frame has reached the window.
 class TFirstFrame : public QObject {
  public:
   TFirstFrame(std::function<QWidget*()> window, std::function<bool()> startedUp)
@@ -47,9 +47,14 @@ class TFirstFrame : public QObject {
       QWidget* const target = window_();
       if (target != nullptr && static_cast<QWidget*>(watched)->window() == target && startedUp_()) {
         painted_ = true;
-        std::printf("shared-objects %d\n", SharedObjectCount());
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+              std::printf("shared-objects %d\n", SharedObjectCount());
+              std::fflush(stdout);
+              QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
       }
     }
     return false;

@@ -2,7 +2,6 @@
 #include "data/fileutils.h"
 
 #include "platform/errors.h"
-#include "platform/textfile.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/specialfiles.h"
 
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
@@ -101,37 +99,6 @@ TEST_F(CopyFileToTest, TargetThatCannotBeCreated) {
   }
   EXPECT_EQ(ReadBytes(Path("src.html")), "source");
   EXPECT_EQ(ReadBytes(Path("locked.html")), "locked");
-}
-
-// A file copied from the bytes that were just written to it: the copy holds
-// what the file holds, also when something changed the file since.
-TEST_F(CopyFileToTest, AWrittenFileIsCopiedAsItStandsOnDisk) {
-  struct {
-    const char* what;
-    std::function<void()> change;
-    std::string onDisk;
-  } cases[] = {
-      {"unchanged", [] {}, Bytes(30000)},
-      {"grown", [this] { WriteBytes(Path("src.html"), Bytes(30001)); }, Bytes(30001)},
-      {"replaced by another file of the same size",
-       [this] {
-         WriteBytes(Path("other.html"), std::string(30000, 'x'));
-         std::filesystem::rename(Path("other.html"), Path("src.html"));
-       },
-       std::string(30000, 'x')},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TWrittenFile written;
-    TTextWriter writer(Path("src.html"), TTextWriter::TMode::Rewrite);
-    writer.Copy = &written;
-    writer.Write(Bytes(30000));
-    writer.Close();
-    ASSERT_EQ(written.Bytes, Bytes(30000));
-    c.change();
-    CopyWrittenFileTo(Path("src.html"), Path("dst.html"), written);
-    EXPECT_EQ(ReadBytes(Path("dst.html")), c.onDisk);
-  }
 }
 
 TEST_F(CopyFileToTest, FileHasAttributes) {

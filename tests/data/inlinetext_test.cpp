@@ -8,22 +8,23 @@
 
 namespace {
 
-template <TLengths Place>
+template <TLengthsAt Place>
 void EveryPlaceCounts() {
+  const TInlineTexts<10, 100, Place> empty;
   for (std::size_t k = 0; k < 10; ++k) {
     TInlineTexts<10, 100, Place> row;
-    EXPECT_TRUE(row.AllEmpty());
+    EXPECT_TRUE(row == empty);
     row[k] = "x";
-    EXPECT_FALSE(row.AllEmpty()) << k;
+    EXPECT_FALSE(row == empty) << k;
     row.Clear();
-    EXPECT_TRUE(row.AllEmpty()) << k;
+    EXPECT_TRUE(row == empty) << k;
     for (std::string_view text : row) EXPECT_TRUE(text.empty()) << k;
   }
 }
 
 TEST(InlineTexts, ATextAtAnyPlaceMakesTheRowNonEmpty) {
-  EveryPlaceCounts<TLengths::First>();
-  EveryPlaceCounts<TLengths::Last>();
+  EveryPlaceCounts<TLengthsAt::BeforeTexts>();
+  EveryPlaceCounts<TLengthsAt::AfterTexts>();
 }
 
 TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
@@ -41,22 +42,8 @@ TEST(InlineTexts, TextsAreCutToTheirWidthAndCompareByContent) {
 
   // A text read out of a longer buffer shows its own bytes only.
   const std::string buffer = "ab\",\"cdefghijklmnopqrstuvwxyz";
-  a[0].AssignWithin(std::string_view(buffer).substr(0, 2), buffer.data() + buffer.size());
+  a[0] = std::string_view(buffer).substr(0, 2);
   EXPECT_EQ(a[0].str(), "ab");
-  TInlineText<5> cut;
-  cut.AssignWithin(std::string_view(buffer).substr(5, 8), buffer.data() + buffer.size());
-  EXPECT_EQ(cut.str(), "cdefg");
-  cut.AssignWithin(std::string_view(buffer).substr(5, 0), buffer.data() + buffer.size());
-  EXPECT_TRUE(cut.empty());
-  cut.AssignWithin(std::string_view(buffer).substr(buffer.size() - 2), buffer.data() + buffer.size());
-  EXPECT_EQ(cut.str(), "yz");  // too near the buffer's end for a whole width
-
-  TInlineText<4> single;
-  single = "longer";
-  EXPECT_EQ(single.str(), "long");
-  single.Clear();
-  EXPECT_TRUE(single.empty());
-  EXPECT_TRUE(single == std::string_view());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The vector byte searches against a byte-by-byte search, at every length
-// and place around the block sizes, and at every alignment.
+// The byte searches against a byte-by-byte search, at every length and place
+// around the block size, and at every alignment.
 #include "platform/bytesearch.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +36,7 @@ TMarked Marked(const std::string& bytes, std::size_t from, std::size_t size, cha
   return {stop, found};
 }
 
-// Every case runs with the wide and the narrow registers.
-class ByteSearch : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override { AllowAvx2Search(GetParam()); }
-  void TearDown() override { AllowAvx2Search(true); }
-};
-
-TEST_P(ByteSearch, FindEitherGivesTheFirstOfEitherByte) {
+TEST(ByteSearch, FindEitherGivesTheFirstOfEitherByte) {
   for (std::size_t from = 0; from < 3; ++from) {
     for (std::size_t size = 0; size <= 140; ++size) {
       // The bytes past the searched ones must not count.
@@ -61,7 +54,7 @@ TEST_P(ByteSearch, FindEitherGivesTheFirstOfEitherByte) {
   }
 }
 
-TEST_P(ByteSearch, FindEitherMarkingGivesTheMarksBeforeTheStopUpToMax) {
+TEST(ByteSearch, FindEitherMarkingGivesTheMarksBeforeTheStopUpToMax) {
   for (std::size_t from = 0; from < 3; ++from) {
     for (std::size_t size = 0; size <= 200; ++size) {
       std::string bytes(from + size + 70, '"');  // quotes past the searched bytes must not count
@@ -74,15 +67,12 @@ TEST_P(ByteSearch, FindEitherMarkingGivesTheMarksBeforeTheStopUpToMax) {
               << from << " " << size << " " << stopAt << " " << max;
         }
       }
-      // A NUL byte is looked for like any other; the padding of the last block is no match.
+      // A NUL byte is looked for like any other, also as the last byte searched.
       std::string nul(bytes.size(), 'y');
       if (size > 0) nul[from + size - 1] = '\0';
       ASSERT_EQ(Marked(nul, from, size, '\0', 5), MarkedByHand(nul, from, size, '\0', 5)) << from << " " << size;
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Registers, ByteSearch, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Avx2" : "Sse2"; });
 
 }  // namespace
