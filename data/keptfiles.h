@@ -1,9 +1,9 @@
 // Files that are loaded into a table or text and rewritten from it (the notes
 // file, the recurring entries file, the settings file, the snippet files). A
-// rewrite never silently
-// destroys what the last load could not take (a failing line, lines past the
-// table, a read error) or what another program wrote since that load: the old
-// file is kept beside it first, and the user is told where.
+// rewrite never silently destroys what the last load could not take (a
+// failing line, lines past the table, a read error) or what another program
+// wrote since that load: the old file is kept beside it first, and the user
+// is told where.
 #pragma once
 
 #include <functional>

@@ -259,14 +259,13 @@ bool SaveNotes(int32_t month, int32_t day, int32_t year) {
       break;
     }
   }
-  // Nothing stored, nothing to write: the file keeps what it holds.
-  if (target == nullptr) {
+  if (target != nullptr) {
+    *target = CurrentNote;
+  } else {
     ShowMessage(TableFullMessage);
-    return false;
   }
-  *target = CurrentNote;
   WriteNotesFile();
-  return true;
+  return target != nullptr;
 }
 
 void PurgeNotes() {

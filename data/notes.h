@@ -49,7 +49,8 @@ void LoadNotes();
 void FindDateRecord(int32_t month, int32_t day, int32_t year);
 // Stores CurrentNote in the first slot that holds the date or is free, then
 // rewrites the whole notes file (all 1000 lines). False when no slot
-// qualifies: the message is shown, and the table and the file stay as they were.
+// qualifies: the message is shown, the table stays as it was, and the file is
+// still rewritten from it.
 bool SaveNotes(int32_t month, int32_t day, int32_t year);
 // Empties every slot dated before the purge date of Settings, in memory only.
 void PurgeNotes();

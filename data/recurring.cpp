@@ -41,9 +41,12 @@ void LoadRecurring() {
     entry.Day.clear();
     entry.Description.clear();
   }
-  const std::string osPath = OsPath(RecurringFileName());
+  std::string osPath;
   std::optional<TTextReader> reader;
   try {
+    // Inside, so that a name the system cannot take (a NUL byte) tells the
+    // window too: it then shows the emptied list, not the one before.
+    osPath = OsPath(RecurringFileName());
     reader.emplace(osPath);
     std::string_view line;
     // Line k is entry k; an empty line leaves its entry empty.
@@ -59,7 +62,7 @@ void LoadRecurring() {
     reader->Close();
     RecordLoad(osPath, &*reader, whole);
   } catch (...) {
-    RecordLoad(osPath, reader ? &*reader : nullptr, false);
+    if (!osPath.empty()) RecordLoad(osPath, reader ? &*reader : nullptr, false);
     if (RecurringLoadObserver) RecurringLoadObserver();
     throw;
   }

@@ -15,11 +15,13 @@ namespace {
 
 // A snippet and its file in the working folder, with what the snippet held
 // when that file was last read or written: a snippet that still holds it has
-// no edit of the user's that reading the file again could lose.
+// no edit of the user's that reading the file again could lose. Tried is
+// false for a file that no load has reached yet (one after a failing file).
 struct TSnippetFile {
   const char* Name;
   std::string* Snippet;
   std::string Filed;
+  bool Tried = false;
 };
 std::array<TSnippetFile, 2> SnippetFiles = {{
     {HeaderSnippetFileName, &HeaderSnippet, {}},
@@ -46,8 +48,28 @@ void LoadSnippet(const std::string& fileName, std::string& snippet) {
 }
 
 void LoadFiled(TSnippetFile& file) {
+  file.Tried = true;
   LoadSnippet(file.Name, *file.Snippet);
   file.Filed = *file.Snippet;
+}
+
+// Reads, header first, the working folder's files that pick chooses. A file
+// that fails leaves those after it unread: each such file is recorded as not
+// read whole, so that a save keeps it before replacing it with a snippet that
+// never held it.
+template <typename TPick>
+void LoadFiledSnippets(TPick pick) {
+  for (auto file = SnippetFiles.begin(); file != SnippetFiles.end(); ++file) {
+    if (!pick(*file)) continue;
+    try {
+      LoadFiled(*file);
+    } catch (...) {
+      for (auto later = file + 1; later != SnippetFiles.end(); ++later) {
+        if (!later->Tried) RecordLoad(OsPath(later->Name), nullptr, false);
+      }
+      throw;
+    }
+  }
 }
 
 }  // namespace
@@ -106,29 +128,31 @@ std::vector<std::string> SnippetLines(const std::string& text) {
 }
 
 void LoadSnippetFiles(const std::string& folder) {
-  for (TSnippetFile& file : SnippetFiles) {
-    // Only the working folder's files are rewritten from the snippets.
-    if (folder.empty()) {
-      LoadFiled(file);
-    } else {
-      LoadSnippet(folder + file.Name, *file.Snippet);
-    }
+  // Only the working folder's files are rewritten from the snippets.
+  if (folder.empty()) {
+    LoadFiledSnippets([](const TSnippetFile&) { return true; });
+    return;
   }
+  for (TSnippetFile& file : SnippetFiles) LoadSnippet(folder + file.Name, *file.Snippet);
 }
 
 void ReloadChangedSnippetFiles() {
-  for (TSnippetFile& file : SnippetFiles) {
-    if (*file.Snippet == file.Filed && ChangedSinceLoad(OsPath(file.Name))) LoadFiled(file);
-  }
+  LoadFiledSnippets([](const TSnippetFile& file) {
+    return *file.Snippet == file.Filed && (!file.Tried || ChangedSinceLoad(OsPath(file.Name)));
+  });
 }
 
 void SaveSnippetFiles() {
   for (TSnippetFile& file : SnippetFiles) {
     WriteSnippetFile(file.Name, *file.Snippet);
     file.Filed = *file.Snippet;
+    file.Tried = true;
   }
 }
 
 void ForgetSnippetFiles() {
-  for (TSnippetFile& file : SnippetFiles) file.Filed.clear();
+  for (TSnippetFile& file : SnippetFiles) {
+    file.Filed.clear();
+    file.Tried = false;
+  }
 }

@@ -25,9 +25,10 @@ std::vector<std::string> SnippetLines(const std::string& text);
 // Throws EFOpenError; a failing header file leaves the footer unread.
 void LoadSnippetFiles(const std::string& folder);
 // Reads again, header first, each snippet file of the working folder that
-// changed on disk since it was last read or written, unless its snippet was
-// edited since: the edits stay, and the next save keeps the changed file.
-// Throws EFOpenError; a failing header file leaves the footer unread.
+// changed on disk since it was last read or written, or that no load reached
+// yet, unless its snippet was edited since: the edits stay, and the next save
+// keeps the changed file. Throws EFOpenError; a failing header file leaves the
+// footer unread, and the next save keeps an unread file before replacing it.
 void ReloadChangedSnippetFiles();
 // Writes HeaderSnippet, then FooterSnippet, to their files in the working folder.
 void SaveSnippetFiles();

@@ -225,7 +225,7 @@ void TFormMain::EnableCommands() {
   const bool idle = !PublishRunning();
   for (QPushButton* button : {ButtonWrite, ButtonPublish, ButtonExit}) button->setEnabled(idle);
   EnableCalendarSelector();
-  // As they are: a window not used yet makes its controls when it opens.
+  // A window whose controls are not made yet sets them when it opens.
   if (TFormCfg* cfg = FormCfg.Window()) cfg->EnableCommands();
   if (TFormAddNote* editor = FormAddNote.Window()) editor->EnableCommands();
   if (FormPurge) FormPurge->EnableCommands();

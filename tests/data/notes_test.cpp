@@ -327,14 +327,14 @@ TEST_F(NotesTest, StoreIntoAFullTable) {
   ASSERT_EQ(::stat(NotesPath().c_str(), &st), 0);
   const ino_t oldInode = st.st_ino;
 
-  // Without the date: told, nothing stored, the file not written at all.
+  // Without the date: told, nothing stored, the file written again as it was.
   CurrentNote = Note(6, 6, 2006, "no room");
   EXPECT_FALSE(SaveNotes(6, 6, 2006));
   EXPECT_EQ(Messages, std::vector<std::string>{TableFull});
   EXPECT_EQ(NoteTable, full);
   EXPECT_EQ(NotesBytes(), before);
   ASSERT_EQ(::stat(NotesPath().c_str(), &st), 0);
-  EXPECT_EQ(st.st_ino, oldInode);
+  EXPECT_NE(st.st_ino, oldInode);
 
   // With the date in slot 500: stored there without a message.
   Messages.clear();

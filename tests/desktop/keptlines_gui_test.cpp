@@ -510,6 +510,45 @@ TEST_F(KeptLinesTest, ASnippetFileChangedOnDiskIsKeptBeforeOkReplacesIt) {
   }
 }
 
+// A header snippet file that start-up could not read (a stray FIFO) leaves
+// the footer file unread behind it, and OK wrote the empty footer snippet
+// over it. Once the FIFO is gone, the next opening shows the footer file in
+// its memo, and OK writes it back as it was; while the FIFO stays, OK stops
+// at the header and the footer file stays as it is.
+TEST_F(KeptLinesTest, ASnippetFileLeftUnreadBehindAFailingOneIsNotLostByOk) {
+  const std::string footer = "<P>footer of the site</P>\r\n";
+  for (const bool headerStays : {false, true}) {
+    SCOPED_TRACE(headerStays ? "the header still a FIFO" : "the FIFO removed");
+    fs::remove(Path("dayquill.header"));
+    fs::remove(Path("dayquill.footer.kept"));
+    MakeFifo(Path("dayquill.header"));
+    WriteBytes(Path("dayquill.footer"), footer);
+    answers.Shown.clear();
+    Restart();
+    Cfg = FormCfg;
+    ASSERT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Cannot open file dayquill.header"});
+    if (!headerStays) fs::remove(Path("dayquill.header"));
+    answers.Shown.clear();
+    OpenWindow();
+    if (headerStays) {
+      // The header is as it was at start-up; the footer stays unread, and OK
+      // stops at the header, which cannot be replaced.
+      Cfg->ButtonOk->click();
+      EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Cannot create file dayquill.header"});
+      EXPECT_EQ(ReadBytes(Path("dayquill.footer")), footer);
+      Cfg->ButtonCancel->click();
+      continue;
+    }
+    EXPECT_EQ(FromQt(Cfg->MemoFooter->toPlainText()), "<P>footer of the site</P>\n");
+    Cfg->ButtonOk->click();
+    ASSERT_FALSE(Cfg->isVisible());
+    EXPECT_TRUE(answers.Texts(TDialogKind::Error).empty());
+    EXPECT_EQ(ReadBytes(Path("dayquill.footer")), footer);
+    EXPECT_EQ(ReadBytes(Path("dayquill.header")), "");
+    EXPECT_FALSE(fs::exists(Path("dayquill.footer.kept")));
+  }
+}
+
 // The copy of a settings file kept by the configuration window's OK holds no
 // password: the FTPPASSWORD value is emptied once the password is in the
 // store, every other byte stays.

@@ -99,6 +99,30 @@ TEST_F(WrittenFilesTest, TheConfigurationOkRefusesAPathHoldingANulByte) {
     EXPECT_EQ(Snapshot(), before);
     Cfg->ButtonCancel->click();
   }
+
+  // A calendars folder holding a NUL byte: the grid shows no entries, not
+  // those of the calendar the window showed before, and OK stops at them.
+  MakeCalendar("work", "");
+  Switch("work");
+  OpenWindow();
+  ASSERT_EQ(Cell(Cfg->sgRecurring, 3, 1), "New year");
+  Cfg->ButtonCancel->click();
+  MakeCalendar("nulfolder", "NOTEPATH=calendars\\work" + Nul + "\\\r\nHTMLPATH=" + Folder() +
+                               "\r\nSELECTEDSTARTMONTH=1\r\nSELECTEDSTARTYEAR=2003\r\n");
+  Switch("nulfolder");
+  answers.Shown.clear();
+  OpenWindow();
+  // The snippets of the calendars folder, and the recurring entries.
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>(2, "Invalid filename"));
+  EXPECT_EQ(Cell(Cfg->sgRecurring, 3, 1), "");
+  const std::string settings = ReadBytes(Path("calendars/nulfolder.cfg"));
+  answers.Shown.clear();
+  Cfg->ButtonOk->click();
+  EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid filename"});
+  EXPECT_TRUE(Cfg->isVisible());
+  EXPECT_EQ(ReadBytes(Path("calendars/nulfolder.cfg")), settings);
+  EXPECT_EQ(ReadBytes(Path("calendars/work.rcr")), "\"1\",\"1\",\"New year\"\r\n");
+  Cfg->ButtonCancel->click();
 }
 
 // An output folder in the calendars folder with no extension makes every page
