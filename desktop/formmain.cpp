@@ -30,6 +30,7 @@
 #include "widgets/monthgrid.h"
 #include "widgets/shell.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -187,6 +188,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), FtpClient1(std::make_un
   CredentialPumpHook = [] {
     // One pass: with input held back there is always something left to do.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The input held back is taken by the message loop's next pass once the
+    // call has ended, not only when the display sends its next event.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
   };
 
   FormCreate();

@@ -105,6 +105,9 @@ void PublishRun(TFtpClient& FtpClient1) {
     }
   }
   FtpClient1.Quit();
+  // Aborted by the close box: the program is ending, and a box would keep it
+  // running without its window.
+  if (FtpClient1.Aborted()) return;
   ShowMessage(failure.empty() ? "Calendar files sent to " + host : failure);
 }
 

@@ -256,6 +256,7 @@ TFtpClient::~TFtpClient() = default;
 bool TFtpClient::Connected() const { return session_ && session_->connected; }
 
 void TFtpClient::Abort() {
+  aborted_ = true;
   if (session_) session_->aborted = true;
 }
 
@@ -279,6 +280,7 @@ bool TFtpClient::Connect() {
   lastReply_.clear();
   errorText_.clear();
   if (Connected()) return Fail("Already connected");
+  aborted_ = false;
   session_.reset();
   if (HostName.empty()) return Fail("No host name");
   const long port = PortNumber(Port);
@@ -348,9 +350,9 @@ bool TFtpClient::Put() {
   lastReply_.clear();
   errorText_.clear();
   if (!Connected()) return Fail("Not connected");
+  if (aborted_) return Fail("Operation aborted");
   TSession& s = *session_;
   const TCurl& curl = s.curl;
-  s.aborted = false;
 
   struct stat info {};
   const int fd = OpenRegularFile(LocalFileName, O_RDONLY, info);
@@ -389,9 +391,13 @@ bool TFtpClient::Quit() {
     session_.reset();
     return Fail("Not connected");
   }
+  if (aborted_) {
+    // Closing: the connection goes without waiting for the server's goodbye.
+    session_.reset();
+    return Fail("Operation aborted");
+  }
   TSession& s = *session_;
   const TCurl& curl = s.curl;
-  s.aborted = false;
   std::string reason;
   const std::string root = s.UrlWithPath("/", reason);
   CURL* e = s.easy.get();

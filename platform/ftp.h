@@ -47,9 +47,12 @@ class TFtpClient {
   bool Put();
   // Sends QUIT and closes the connection.
   bool Quit();
-  // Makes the waiting operation fail at once (the application is closing);
-  // may be called from the pump hook.
+  // Makes the waiting operation, and every later one until the next
+  // Connect, fail at once (the application is closing); may be called from
+  // the pump hook.
   void Abort();
+  // Abort was called since the last Connect.
+  bool Aborted() const { return aborted_; }
 
   bool Connected() const;
   const std::string& LastReply() const { return lastReply_; }
@@ -65,4 +68,5 @@ class TFtpClient {
   std::string lastReply_;
   std::string errorText_;
   bool busy_ = false;
+  bool aborted_ = false;
 };

@@ -36,8 +36,10 @@ bool EntryExists(const std::string& osPath) {
 // keeps a file it could not read whole, and kept names the copy. A file that
 // exists but cannot be read ends the conversion with its error: no one could
 // read the lines appended to it either. One that is no regular file, or has
-// no write bits, is left to the writer to refuse untouched.
-bool PrepareForAppend(const std::string& osPath, std::string& kept) {
+// no write bits, is left to the writer to refuse untouched. lines gets the
+// number of lines a reader finds in the file.
+bool PrepareForAppend(const std::string& osPath, std::string& kept, std::size_t& lines) {
+  lines = 0;
   struct stat st;
   if (::stat(osPath.c_str(), &st) != 0) {
     if (errno == ENOENT) return false;
@@ -53,14 +55,19 @@ bool PrepareForAppend(const std::string& osPath, std::string& kept) {
   }
   const std::size_t size = bytes.size();
   if (size == 0) return false;
-  return !(bytes[size - 1] == '\r' || (size >= 2 && bytes[size - 2] == '\r' && bytes[size - 1] == '\n'));
+  const bool open = !(bytes[size - 1] == '\r' || (size >= 2 && bytes[size - 2] == '\r' && bytes[size - 1] == '\n'));
+  lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) + (open ? 1 : 0);
+  return open;
 }
 
 // kept gets the name of a copy kept of the notes file as soon as it is made.
-void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath, std::string& kept) {
+// Returns how many of the lines appended lie past the lines LoadNotes reads.
+std::size_t AppendNotes(TYearFile& oldYearFile, const std::string& notesPath, std::string& kept) {
   // A last line without its line end (a file edited by hand) would take the
   // first new line into it.
-  bool lineOpen = PrepareForAppend(notesPath, kept);
+  std::size_t lines = 0;
+  bool lineOpen = PrepareForAppend(notesPath, kept, lines);
+  std::size_t pastTable = 0;
   TTextWriter newCalendarFile(notesPath, TTextWriter::TMode::Append);
   TNoteRecord oldRecord;
   while (!oldYearFile.Eof()) {
@@ -70,9 +77,19 @@ void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath, std::stri
     lineOpen = false;
     // The line writes a double quote of a text as an apostrophe.
     WriteNoteLine(newCalendarFile, oldRecord);
+    if (++lines > static_cast<std::size_t>(NoteTableSize)) ++pastTable;
   }
   oldYearFile.Close();
   newCalendarFile.Close();
+  return pastTable;
+}
+
+// What a conversion says when Dayquill will not load some of its notes: a
+// notes file that Dayquill has saved already holds its 1000 lines.
+std::string PastTableText(std::size_t pastTable) {
+  return "The year was added to the notes file, but Dayquill reads only its first " + IntToStr(NoteTableSize) +
+         " lines: " + IntToStr(static_cast<int64_t>(pastTable)) +
+         " converted notes lie past them and will not be loaded. Purge old entries in Dayquill to make room.";
 }
 
 // The default set with one NOTEPATH line and no NOTEDIVIDER line, so that
@@ -172,10 +189,11 @@ std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
     throw Exception(*refusal);
   }
   std::string notesCopy, settingsCopy, recurringCopy;
+  std::size_t pastTable = 0;
   try {
     {
       TYearFile oldYearFile(yearPath);
-      AppendNotes(oldYearFile, OsPath(newBase), notesCopy);
+      pastTable = AppendNotes(oldYearFile, OsPath(newBase), notesCopy);
     }
     const std::string cfgPath = OsPath(newBase + ".cfg");
     settingsCopy = KeepReplaced(cfgPath, DefaultSettingsFile(), true);
@@ -191,5 +209,6 @@ std::string ConvertYear(const std::string& oldPath, const std::string& newPath,
     }
     throw;
   }
-  return ConversionCompleteText + KeptNotice(notesCopy, settingsCopy, recurringCopy);
+  const std::string done = pastTable > 0 ? PastTableText(pastTable) : std::string(ConversionCompleteText);
+  return done + KeptNotice(notesCopy, settingsCopy, recurringCopy);
 }

@@ -318,20 +318,11 @@ TEST_F(KeyringWindow, ClicksAndKeysWaitWhileTheStoreDoesNotAnswer) {
 
   StopKeyring();
   { const TBesideTheTest configure(ClickOn(FormMain->ButtonCfg)); }
-  // Qt takes the input held back with the display's next event: the hand on
-  // the mouse moves a little once the window has stopped waiting.
-  std::unique_ptr<TBesideTheTest> hand;
-  const bool done = RunUntil(
-      [&] {
-        if (acted && !CredentialCallWaiting() && !hand) {
-          hand = std::make_unique<TBesideTheTest>("sleep 0.5 && xdotool mousemove_relative 1 1");
-        }
-        return acted && !FormCfg->isVisible();
-      },
-      20000);
+  // The hand stays still once it has typed: the input held back acts without
+  // a further event of the display.
+  const bool done = RunUntil([&] { return acted && !FormCfg->isVisible(); }, 20000);
   ContinueKeyring();
   typing.reset();
-  hand.reset();
   FormCfg->ButtonOk->removeEventFilter(&watch);
   ASSERT_TRUE(done) << "the opening and OK have run";
 

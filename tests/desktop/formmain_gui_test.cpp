@@ -592,6 +592,8 @@ TEST_F(MainWindowTest, ClosingTheWindowWhilePublishingWaitsEndsTheWaitAtOnce) {
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(CountUsedSlots(), 0);
+  // The program is ending: no box about the aborted upload keeps it running.
+  EXPECT_TRUE(answers.Shown.empty()) << answers.Shown.size();
 }
 
 TEST_F(MainWindowTest, TheCloseBoxEndsNothingWhileAnotherWindowDisablesTheMainWindow) {

@@ -56,6 +56,27 @@ class FtpClientTest : public TempFolderTest {
   std::unique_ptr<TFtpTestServer> server_;
 };
 
+// The close box aborts an upload: what publishing still has to send fails at
+// once instead of each page waiting its turn, and the next Connect starts afresh.
+TEST_F(FtpClientTest, AnAbortHoldsUntilTheNextConnect) {
+  WriteBytes(Path("a.html"), "page");
+  ASSERT_TRUE(client.Connect()) << client.ErrorText();
+  client.Abort();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(PutFile(Path("a.html"), "/a.html"));
+  EXPECT_EQ(client.ErrorText(), "Operation aborted");
+  EXPECT_FALSE(client.Quit());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(Server().Commands("STOR").empty());
+
+  ASSERT_TRUE(client.Connect()) << client.ErrorText();
+  EXPECT_FALSE(client.Aborted());
+  EXPECT_TRUE(PutFile(Path("a.html"), "/a.html")) << client.ErrorText();
+  EXPECT_TRUE(client.Quit()) << client.ErrorText();
+  EXPECT_EQ(ReadBytes(Path("root/a.html")), "page");
+}
+
 TEST_F(FtpClientTest, UploadsOverOneActiveBinaryConnection) {
   WriteBytes(Path("a.bin"), AwkwardBytes());
   WriteBytes(Path("empty.html"), "");

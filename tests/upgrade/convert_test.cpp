@@ -164,7 +164,8 @@ TEST_F(ConvertTest, EveryKindOfRecordIntoAnEmptyFolder) {
 }
 
 // Dayquill's file always holds 1000 lines; the new ones follow them, and
-// Dayquill does not load them.
+// Dayquill does not load them: the conversion says so instead of "Conversion
+// complete".
 TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
   NotesFile = Path("new/work");
   CurrentNote.Notes[0] = "kept";
@@ -173,13 +174,34 @@ TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
   ASSERT_EQ(std::count(dayquillFile.begin(), dayquillFile.end(), '\n'), 1000);
 
   const TYear year = EveryKind(2001);
+  const auto yearLines = std::count(year.Lines.begin(), year.Lines.end(), '\n');
   PutYear(2001, year.Bytes);
-  Convert(2001);
+  EXPECT_EQ(Convert(2001), "The year was added to the notes file, but Dayquill reads only its first 1000 lines: " +
+                               std::to_string(yearLines) +
+                               " converted notes lie past them and will not be loaded. Purge old entries in "
+                               "Dayquill to make room.");
   EXPECT_EQ(ReadBytes(Path("new/work")), dayquillFile + year.Lines);
 
   LoadNotes();
   EXPECT_EQ(NoteTable[0].Notes[0], std::string_view("kept"));
   EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
+}
+
+// Only the lines past the 1000th are told of: a hand-made file of 999 lines,
+// its last one without its line end, leaves room for one converted note.
+TEST_F(ConvertTest, OnlyTheNotesPastTheTableAreToldOf) {
+  std::string notes;
+  for (int k = 1; k <= 999; ++k) notes += "\"1\",\"1\",\"" + std::to_string(1000 + k) + "\",\"n\"" + (k < 999 ? "\r\n" : "");
+  WriteBytes(Path("new/work"), notes);
+  const TYear year = EveryKind(2001);
+  const auto yearLines = std::count(year.Lines.begin(), year.Lines.end(), '\n');
+  ASSERT_GT(yearLines, 1);
+  PutYear(2001, year.Bytes);
+  EXPECT_EQ(Convert(2001), "The year was added to the notes file, but Dayquill reads only its first 1000 lines: " +
+                               std::to_string(yearLines - 1) +
+                               " converted notes lie past them and will not be loaded. Purge old entries in "
+                               "Dayquill to make room.");
+  EXPECT_EQ(ReadBytes(Path("new/work")), notes + "\r\n" + year.Lines);
 }
 
 TEST_F(ConvertTest, LinesAccumulateOverConversions) {
