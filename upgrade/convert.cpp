@@ -1,8 +1,8 @@
 // Conversion of a version 3.00 year file into a calendar's version 4.00 files.
 #include "upgrade/convert.h"
 
-#include "data/fileutils.h"
 #include "data/hooks.h"
+#include "data/names.h"
 #include "data/notes.h"
 #include "data/settings.h"
 #include "platform/credentials.h"
