@@ -55,12 +55,11 @@ std::string LinkTarget(const std::string& osPath);
 // than the folder takes, the file's name is cut and marked with a digest of
 // the whole name ("<start>~1a2b3c4d.cfg.kept"), so a file of any name can be
 // kept. The old version is linked, not copied, where the file system allows,
-// so this works for a file the user cannot read. Throws EInOutError when no
-// copy could be made.
+// so this works for a file the user cannot read. A name is taken in the one
+// call that makes the copy (the link, or a create that fails on an existing
+// name), so a name another program takes meanwhile is passed over, never
+// replaced. Throws EInOutError when no copy could be made.
 std::string KeepFile(const std::string& osPath);
-// The first free name of that series. Throws EInOutError when a name cannot
-// be looked at.
-std::string FreeKeptName(const std::string& osPath);
 
 // The places of one byte within a line, found by ReadLine in the pass that
 // finds the line's end.
