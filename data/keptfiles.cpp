@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -33,6 +34,19 @@ std::string FileKey(const std::string& osPath) {
 void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole) {
   // Bytes after a Ctrl-Z reach no table either.
   Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
+}
+
+void LoadTableFile(const std::string& osPath, const std::function<bool(TTextReader& reader)>& read) {
+  std::optional<TTextReader> reader;
+  try {
+    reader.emplace(osPath);
+    const bool whole = read(*reader);
+    reader->Close();
+    RecordLoad(osPath, &*reader, whole);
+  } catch (...) {
+    RecordLoad(osPath, reader ? &*reader : nullptr, false);
+    throw;
+  }
 }
 
 bool ChangedSinceLoad(const std::string& osPath) {
