@@ -74,7 +74,7 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
                            AbsolutePath(kept) + "\"."
                      : "Not all of \"" + file + "\" could be loaded, so the file as it was is kept in \"" +
                            AbsolutePath(kept) + "\".";
-    // The old version is safe now: a later rewrite keeps it no more.
+    // The old version is safe now: a later rewrite makes no second copy of it.
     load->second = TLoad{now, true};
   };
   try {

@@ -34,7 +34,7 @@ void ParseRecurringLine(std::string_view line, TRecurringEntry& entry) {
 std::string RecurringFileName() { return Settings.NOTEPATH + CalendarInUse() + ".rcr"; }
 
 void LoadRecurring() {
-  // Emptied in place: the texts keep their memory for the lines read next.
+  // Emptied in place: the texts hold on to their memory for the lines read next.
   for (TRecurringEntry& entry : RecurringEntries) {
     entry.Month.clear();
     entry.Day.clear();

@@ -18,7 +18,7 @@
 namespace {
 
 // How a value of the file becomes a field and a field a value of the file,
-// by the field's type: texts are cut to their width, choices keep the low
+// by the field's type: texts are cut to their width, choices take the low
 // 8 bits and numbers the low 16 bits, switches are true only for "TRUE".
 template <typename TField>
 struct TFieldKind;
@@ -54,7 +54,7 @@ struct TFieldKind<bool> {
 struct TSettingKey {
   std::string_view Key;
   // The value LoadConfig starts from, as the file would say it; nullptr: the
-  // field keeps what it held.
+  // field is left as it was.
   const char* BuiltIn;
   // The value of the default set's line; nullptr: ProgramDir.
   const char* DefaultSet;
@@ -278,11 +278,11 @@ void SaveConfig(int Mode, const std::string& target) {
       }
     }
   }, [&](const std::string& kept) {
-    // Only once the new file stands: a failed save keeps the old file and its password.
+    // Only once the new file stands: a failed save leaves the old file and its password.
     if (Mode == 0) {
       RemovePassword(osPath);
     } else if (!unreadHere) {
-      KeepPassword(osPath, Settings.FTPPASSWORD);
+      StorePassword(osPath, Settings.FTPPASSWORD);
     }
     // The password is in the store now (the default set has none), so a copy
     // of the old file need not hold it.

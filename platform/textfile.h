@@ -46,7 +46,7 @@ void BlankLineBreaks(char* first, char* last);
 std::string WithoutLineBreaks(std::string_view value);
 
 // The file a path stands for: the path itself, or for a symbolic link the
-// file it points to (followed to its end), so that a rewrite keeps the link.
+// file it points to (followed to its end), so that a link stays a link when rewritten.
 std::string LinkTarget(const std::string& osPath);
 
 // Keeps the file osPath as it stands under the first free name

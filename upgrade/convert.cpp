@@ -75,7 +75,7 @@ void AppendNotes(TYearFile& oldYearFile, const std::string& notesPath, std::stri
 }
 
 // The default set with one NOTEPATH line and no NOTEDIVIDER line, so that
-// Dayquill's reader keeps its built-in divider.
+// Dayquill's reader uses its built-in divider.
 std::string DefaultSettingsFile() {
   std::string content;
   for (const std::string& line : DefaultSetLines()) {
