@@ -41,7 +41,7 @@ TFileStamp StampFile(const std::string& osPath);
 
 // A CR would end a line and a Ctrl-Z the whole file for every reader, so a
 // line-based writer puts a blank in their place inside a value; a lone LF,
-// which the reader keeps inside a line, stays.
+// which the reader leaves inside a line, stays.
 void BlankLineBreaks(char* first, char* last);
 std::string WithoutLineBreaks(std::string_view value);
 
@@ -131,7 +131,7 @@ class TTextReader {
 // a regular file (a folder, a FIFO, a device, also at the end of a link) is
 // refused with "File access denied" and nothing is replaced. Every failure
 // throws EInOutError. A writer destroyed without Close closes quietly (a SafeRewrite
-// then discards its temporary file and keeps the old one).
+// then discards its temporary file and leaves the old one).
 class TTextWriter {
  public:
   enum class TMode { Rewrite, Append, SafeRewrite };
@@ -157,7 +157,7 @@ class TTextWriter {
   // SafeRewrite: the file that Close replaces (links followed).
   const std::string& Target() const { return path_; }
   // SafeRewrite: runs in Close once the new file is complete, just before it
-  // replaces the old one; a throw keeps the old file and ends Close.
+  // replaces the old one; a throw leaves the old file and ends Close.
   std::function<void()> BeforeReplace;
 
  private:
