@@ -43,9 +43,9 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
                        const std::function<void(const std::string& kept)>& afterReplace = {});
 
 // A kept copy that must hold no secret: content with the value of every line
-// that secret picks emptied, the line still holding its key and "=". Lines end at
-// CR, as the reader's do; a Ctrl-Z ends none, so lines past it are blanked
-// too. Every other byte stays.
+// that secret picks emptied, the line still holding its key and "=". Lines
+// end at CR, as the reader's do; a Ctrl-Z ends none, so lines past it are
+// blanked too. Every other byte stays.
 std::string WithoutSecretValues(std::string_view content, const std::function<bool(std::string_view line)>& secret);
 // Rewrites the kept copy keptPath so (once the secret is safe elsewhere).
 // Throws EInOutError.
