@@ -12,7 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 namespace {
@@ -113,11 +112,4 @@ void CopyFileTo(const std::string& Source, const std::string& Dest) {
     if (got > 0) WriteAll(out.Get(), buffer.data(), got);
   } while (got == CopyChunk);
   if (!out.Close()) throw EWriteError("Stream write error");
-}
-
-std::optional<std::string> LongCalendarNameRefusal(const std::string& osFolder, const std::string& name) {
-  const std::size_t limit = FileNameLimit(osFolder);
-  if (name.size() + std::string_view(".cfg").size() <= limit) return std::nullopt;
-  return "That calendar name is too long: its settings file, the name with \".cfg\", would be longer than the " +
-         std::to_string(limit) + " bytes a file name can have.";
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 inline constexpr uint16_t faDirectory = 16;
@@ -13,7 +12,3 @@ void CopyFileTo(const std::string& Source, const std::string& Dest);
 // True when every bit of Attributes is set for FileName; a name whose
 // attributes cannot be read has none.
 bool FileHasAttributes(const std::string& FileName, uint16_t Attributes);
-// The refusal of a calendar name whose files (the name, and the name with
-// ".cfg" and ".rcr") would be longer than the folder osFolder takes, or
-// nothing for a name whose files can all be named there.
-std::optional<std::string> LongCalendarNameRefusal(const std::string& osFolder, const std::string& name);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -35,6 +36,19 @@ void RecordLoad(const std::string& osPath, const TTextReader* reader, bool whole
   Loads[FileKey(osPath)] = TLoad{reader ? reader->Stamp() : StampFile(osPath), whole && !(reader && reader->CutShort())};
 }
 
+void LoadTableFile(const std::string& osPath, const std::function<bool(TTextReader& reader)>& read) {
+  std::optional<TTextReader> reader;
+  try {
+    reader.emplace(osPath);
+    const bool whole = read(*reader);
+    reader->Close();
+    RecordLoad(osPath, &*reader, whole);
+  } catch (...) {
+    RecordLoad(osPath, reader ? &*reader : nullptr, false);
+    throw;
+  }
+}
+
 bool ChangedSinceLoad(const std::string& osPath) {
   const auto load = Loads.find(FileKey(osPath));
   return load != Loads.end() && StampFile(osPath) != load->second.Stamp;
@@ -60,7 +74,7 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
                            AbsolutePath(kept) + "\"."
                      : "Not all of \"" + file + "\" could be loaded, so the file as it was is kept in \"" +
                            AbsolutePath(kept) + "\".";
-    // The old version is safe now: a later rewrite keeps it no more.
+    // The old version is safe now: a later rewrite makes no second copy of it.
     load->second = TLoad{now, true};
   };
   try {

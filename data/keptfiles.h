@@ -13,7 +13,15 @@
 class TTextReader;
 class TTextWriter;
 
-// What a load of osPath took: reader is the reader it used, nullptr when the
+// Loads the table file osPath: read takes the lines of the opened file into
+// its table and returns whether every line reached it. The load is recorded
+// however it ends, so that the next RewriteLoadedFile keeps what the table
+// does not hold; a file that cannot be opened and a throw from read count as
+// not taken whole, and the error passes on.
+void LoadTableFile(const std::string& osPath, const std::function<bool(TTextReader& reader)>& read);
+
+// What a load of osPath took, for a file read without LoadTableFile (a
+// snippet file, read whole): reader is the reader it used, nullptr when the
 // file could not be opened or is read without one (then the file is stamped
 // as it stands at the call, a missing file too); whole tells whether every
 // line reached the table. Bytes after a Ctrl-Z that ended the file early
@@ -35,9 +43,9 @@ void RewriteLoadedFile(const std::string& osPath, const std::function<void(TText
                        const std::function<void(const std::string& kept)>& afterReplace = {});
 
 // A kept copy that must hold no secret: content with the value of every line
-// that secret picks emptied, the line keeping its key and "=". Lines end at
-// CR, as the reader's do; a Ctrl-Z ends none, so lines past it are blanked
-// too. Every other byte stays.
+// that secret picks emptied, the line still holding its key and "=". Lines
+// end at CR, as the reader's do; a Ctrl-Z ends none, so lines past it are
+// blanked too. Every other byte stays.
 std::string WithoutSecretValues(std::string_view content, const std::function<bool(std::string_view line)>& secret);
 // Rewrites the kept copy keptPath so (once the secret is safe elsewhere).
 // Throws EInOutError.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -183,11 +182,9 @@ void LoadNotes() {
   // table, a read error).
   const std::string osPath = OsPath(NotesFile);
   std::size_t filled = 0;
-  std::optional<TTextReader> reader;
-  bool whole = true;
-  bool pastTable = false;
-  try {
-    reader.emplace(osPath);
+  const auto readLines = [&filled](TTextReader& reader) {
+    bool whole = true;
+    bool pastTable = false;
     std::string_view line;
     // The line's first 50 double quotes, found with its end: they bound its fields.
     const char* quoteAt[2 * FieldCount];
@@ -196,12 +193,12 @@ void LoadNotes() {
     for (;;) {
       // A run of empty slots as Dayquill writes them is passed over whole.
       if (const std::size_t empty =
-              filled < NoteTable.size() ? reader->SkipLines(EmptySlotLine(), NoteTable.size() - filled) : 0) {
+              filled < NoteTable.size() ? reader.SkipLines(EmptySlotLine(), NoteTable.size() - filled) : 0) {
         for (std::size_t n = filled; n < filled + empty; ++n) EmptyRecord(NoteTable[n]);
         filled += empty;
         previous = &NoteTable[filled - 1];
       }
-      if (!reader->ReadLine(line, quotes)) break;
+      if (!reader.ReadLine(line, quotes)) break;
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {
@@ -230,15 +227,16 @@ void LoadNotes() {
         whole = false;
       }
     }
-    reader->Close();
     if (previous != &CurrentNote) CurrentNote = *previous;
+    return whole;
+  };
+  try {
+    LoadTableFile(osPath, readLines);
   } catch (...) {
     for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
-    RecordLoad(osPath, reader ? &*reader : nullptr, false);
     throw;
   }
   for (std::size_t n = filled; n < NoteTable.size(); ++n) EmptyRecord(NoteTable[n]);
-  RecordLoad(osPath, &*reader, whole);
 }
 
 void FindDateRecord(int32_t month, int32_t day, int32_t year) {

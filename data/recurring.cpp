@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -35,34 +34,30 @@ void ParseRecurringLine(std::string_view line, TRecurringEntry& entry) {
 std::string RecurringFileName() { return Settings.NOTEPATH + CalendarInUse() + ".rcr"; }
 
 void LoadRecurring() {
-  // Emptied in place: the texts keep their memory for the lines read next.
+  // Emptied in place: the texts hold on to their memory for the lines read next.
   for (TRecurringEntry& entry : RecurringEntries) {
     entry.Month.clear();
     entry.Day.clear();
     entry.Description.clear();
   }
-  std::string osPath;
-  std::optional<TTextReader> reader;
   try {
     // Inside, so that a name the system cannot take (a NUL byte) tells the
     // window too: it then shows the emptied list, not the one before.
-    osPath = OsPath(RecurringFileName());
-    reader.emplace(osPath);
-    std::string_view line;
-    // Line k is entry k; an empty line leaves its entry empty.
-    for (TRecurringEntry& entry : RecurringEntries) {
-      if (!reader->ReadLine(line)) break;
-      ParseRecurringLine(line, entry);
-    }
-    // Lines past the last entry are not taken; a save must not drop them
-    // unseen. They are still read to the end, so that a read error there
-    // is reported as one anywhere else in the file.
-    bool whole = true;
-    while (reader->ReadLine(line)) whole = whole && line.empty();
-    reader->Close();
-    RecordLoad(osPath, &*reader, whole);
+    LoadTableFile(OsPath(RecurringFileName()), [](TTextReader& reader) {
+      std::string_view line;
+      // Line k is entry k; an empty line leaves its entry empty.
+      for (TRecurringEntry& entry : RecurringEntries) {
+        if (!reader.ReadLine(line)) break;
+        ParseRecurringLine(line, entry);
+      }
+      // Lines past the last entry are not taken; a save must not drop them
+      // unseen. They are still read to the end, so that a read error there
+      // is reported as one anywhere else in the file.
+      bool whole = true;
+      while (reader.ReadLine(line)) whole = whole && line.empty();
+      return whole;
+    });
   } catch (...) {
-    if (!osPath.empty()) RecordLoad(osPath, reader ? &*reader : nullptr, false);
     if (RecurringLoadObserver) RecurringLoadObserver();
     throw;
   }

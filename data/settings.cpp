@@ -12,14 +12,13 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 
 namespace {
 
 // How a value of the file becomes a field and a field a value of the file,
-// by the field's type: texts are cut to their width, choices keep the low
+// by the field's type: texts are cut to their width, choices take the low
 // 8 bits and numbers the low 16 bits, switches are true only for "TRUE".
 template <typename TField>
 struct TFieldKind;
@@ -55,7 +54,7 @@ struct TFieldKind<bool> {
 struct TSettingKey {
   std::string_view Key;
   // The value LoadConfig starts from, as the file would say it; nullptr: the
-  // field keeps what it held.
+  // field is left as it was.
   const char* BuiltIn;
   // The value of the default set's line; nullptr: ProgramDir.
   const char* DefaultSet;
@@ -207,35 +206,31 @@ void LoadConfig() {
   }
   PasswordPending.clear();
   const std::string osPath = OsPath(CfgFile);
-  std::optional<TTextReader> file;
-  // A file read only in part keeps its password: the one in the store, or one
-  // still written in a later line (a file from before the credential store).
-  // Without it, the next save would remove it from both.
-  try {
-    file.emplace(osPath);
+  // A file read only in part leaves its password where it is: in the store,
+  // or still written in a later line (a file from before the credential
+  // store). Without it, the next save would remove it from both. A file that
+  // could not be opened holds no password of its own.
+  LoadTableFile(osPath, [&osPath](TTextReader& file) {
     std::string line;
-    while (file->ReadLine(line)) ApplyLine(line);
-    file->Close();
-  } catch (const EConvertError&) {
-    // The load ends at the line whose value is no number, and the file reads
-    // on for a later password line; a read error there ends the load instead.
-    RecordLoad(osPath, &*file, false);
-    LeavePasswordInStore(osPath);
-    std::string line;
-    while (file->ReadLine(line)) {
-      if (IsPasswordLine(line)) ApplyLine(line);
+    try {
+      while (file.ReadLine(line)) ApplyLine(line);
+    } catch (const EConvertError&) {
+      // The load ends at the line whose value is no number, and the file reads
+      // on for a later password line; a read error there ends the load instead.
+      LeavePasswordInStore(osPath);
+      while (file.ReadLine(line)) {
+        if (IsPasswordLine(line)) ApplyLine(line);
+      }
+      throw;
+    } catch (...) {
+      LeavePasswordInStore(osPath);
+      throw;
     }
-    throw;
-  } catch (...) {
-    RecordLoad(osPath, file ? &*file : nullptr, false);
-    // A file that could not be opened holds no password of its own.
-    if (file) LeavePasswordInStore(osPath);
-    throw;
-  }
-  RecordLoad(osPath, &*file, true);
-  // A file written before passwords moved to the credential store still
-  // holds its password; the next mode-1 save moves it there.
-  LeavePasswordInStore(osPath);
+    // A file written before passwords moved to the credential store still
+    // holds its password; the next mode-1 save moves it there.
+    LeavePasswordInStore(osPath);
+    return true;
+  });
 }
 
 bool PasswordInStore() { return !PasswordPending.empty() && Settings.FTPPASSWORD.empty(); }
@@ -283,11 +278,11 @@ void SaveConfig(int Mode, const std::string& target) {
       }
     }
   }, [&](const std::string& kept) {
-    // Only once the new file stands: a failed save keeps the old file and its password.
+    // Only once the new file stands: a failed save leaves the old file and its password.
     if (Mode == 0) {
       RemovePassword(osPath);
     } else if (!unreadHere) {
-      KeepPassword(osPath, Settings.FTPPASSWORD);
+      StorePassword(osPath, Settings.FTPPASSWORD);
     }
     // The password is in the store now (the default set has none), so a copy
     // of the old file need not hold it.

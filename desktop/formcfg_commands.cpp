@@ -3,12 +3,11 @@
 #include "desktop/formcfg.h"
 
 #include "data/colours.h"
-#include "data/fileutils.h"
 #include "data/language.h"
+#include "data/names.h"
 #include "data/settings.h"
 #include "data/state.h"
 #include "desktop/formmain.h"
-#include "desktop/names.h"
 #include "pages/publish.h"
 #include "platform/errors.h"
 #include "platform/paths.h"

@@ -3,6 +3,7 @@
 
 #include "data/hooks.h"
 #include "data/language.h"
+#include "data/names.h"
 #include "data/notes.h"
 #include "data/recurring.h"
 #include "data/settings.h"
@@ -11,7 +12,6 @@
 #include "desktop/formaddnote.h"
 #include "desktop/formcfg.h"
 #include "desktop/formpurge.h"
-#include "desktop/names.h"
 #include "desktop/startup.h"
 #include "pages/monthgrid.h"
 #include "pages/publish.h"
@@ -302,7 +302,7 @@ void TFormMain::ListCalendars() {
   if (ec) return;
   for (const std::filesystem::directory_entry& entry : entries) {
     const std::string name = entry.path().filename().string();
-    if (name.find('.') == std::string::npos) cbSelectCalendar->AddItem(name);
+    if (!IsDottedName(name)) cbSelectCalendar->AddItem(name);
   }
 }
 

@@ -487,7 +487,7 @@ std::string CredentialKey(const std::string& osPath) {
   return canonical.string();
 }
 
-void KeepPassword(const std::string& osPath, const std::string& password) {
+void StorePassword(const std::string& osPath, const std::string& password) {
   if (password.empty()) {
     RemovePassword(osPath);
     return;

@@ -1,5 +1,5 @@
 // The operating system's credential store: one FTP password per calendar
-// settings file, kept in the Secret Service of the logged-in user.
+// settings file, held in the Secret Service of the logged-in user.
 #pragma once
 
 #include <functional>
@@ -9,9 +9,9 @@
 // wait for the user), so the windows keep redrawing. Not set: nothing is called.
 extern std::function<void()> CredentialPumpHook;
 
-// Seconds one look-up, keep or removal may take, a prompt of the service
+// Seconds one look-up, store or removal may take, a prompt of the service
 // included. A prompt dismissed, or not answered by then, counts as no Secret
-// Service: from then on passwords are kept in memory for the run. A prompt
+// Service: from then on passwords are held in memory for the run. A prompt
 // not answered in time stays up, and its answer is not waited for.
 extern int CredentialTimeout;
 
@@ -21,17 +21,17 @@ std::string CredentialKey(const std::string& osPath);
 
 // What a look-up found.
 struct TPasswordLookup {
-  std::string Password;  // the password kept, empty when none is
+  std::string Password;  // the password stored, empty when none is
   // Empty when the store gave its answer; otherwise why it cannot give the
   // password (the keyring stayed locked, it did not answer in time, there is
   // no store), in words for the user. Password is empty then.
   std::string Unavailable;
 };
 
-// Keeps password as the entry of the settings file osPath; an empty password
+// Stores password as the entry of the settings file osPath; an empty password
 // removes the entry.
-void KeepPassword(const std::string& osPath, const std::string& password);
-// The password kept for osPath. An entry in a locked keyring is unlocked
+void StorePassword(const std::string& osPath, const std::string& password);
+// The password stored for osPath. An entry in a locked keyring is unlocked
 // through the service's prompt.
 TPasswordLookup LookupPassword(const std::string& osPath);
 void RemovePassword(const std::string& osPath);
@@ -41,7 +41,7 @@ void RemovePassword(const std::string& osPath);
 // Whether a call of the store is waiting for its answer (and pumping).
 bool CredentialCallWaiting();
 
-// Where no Secret Service answers, passwords are kept in memory for the run,
+// Where no Secret Service answers, passwords are held in memory for the run,
 // and this notice is told once (the windows show it). Never given a password.
 void SetCredentialNotice(std::function<void(const std::string&)> notice);
 

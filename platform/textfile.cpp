@@ -225,18 +225,6 @@ std::string LinkTarget(const std::string& osPath) {
   return path;
 }
 
-std::string FreeKeptName(const std::string& osPath) {
-  for (int n = 1;; ++n) {
-    const std::string name = KeptName(osPath, n);
-    struct stat st;
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    // Any other answer ends the search: a name that cannot be looked at
-    // cannot be found free by trying more of them.
-    if (errno == ENOENT) return name;
-    RaiseIoError(errno, name);
-  }
-}
-
 std::string KeepFile(const std::string& osPath) {
   const std::string target = LinkTarget(osPath);
   struct stat st;

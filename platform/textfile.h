@@ -41,12 +41,12 @@ TFileStamp StampFile(const std::string& osPath);
 
 // A CR would end a line and a Ctrl-Z the whole file for every reader, so a
 // line-based writer puts a blank in their place inside a value; a lone LF,
-// which the reader keeps inside a line, stays.
+// which the reader leaves inside a line, stays.
 void BlankLineBreaks(char* first, char* last);
 std::string WithoutLineBreaks(std::string_view value);
 
 // The file a path stands for: the path itself, or for a symbolic link the
-// file it points to (followed to its end), so that a rewrite keeps the link.
+// file it points to (followed to its end), so that a link stays a link when rewritten.
 std::string LinkTarget(const std::string& osPath);
 
 // Keeps the file osPath as it stands under the first free name
@@ -55,12 +55,11 @@ std::string LinkTarget(const std::string& osPath);
 // than the folder takes, the file's name is cut and marked with a digest of
 // the whole name ("<start>~1a2b3c4d.cfg.kept"), so a file of any name can be
 // kept. The old version is linked, not copied, where the file system allows,
-// so this works for a file the user cannot read. Throws EInOutError when no
-// copy could be made.
+// so this works for a file the user cannot read. A name is taken in the one
+// call that makes the copy (the link, or a create that fails on an existing
+// name), so a name another program takes meanwhile is passed over, never
+// replaced. Throws EInOutError when no copy could be made.
 std::string KeepFile(const std::string& osPath);
-// The first free name of that series. Throws EInOutError when a name cannot
-// be looked at.
-std::string FreeKeptName(const std::string& osPath);
 
 // The places of one byte within a line, found by ReadLine in the pass that
 // finds the line's end.
@@ -132,7 +131,7 @@ class TTextReader {
 // a regular file (a folder, a FIFO, a device, also at the end of a link) is
 // refused with "File access denied" and nothing is replaced. Every failure
 // throws EInOutError. A writer destroyed without Close closes quietly (a SafeRewrite
-// then discards its temporary file and keeps the old one).
+// then discards its temporary file and leaves the old one).
 class TTextWriter {
  public:
   enum class TMode { Rewrite, Append, SafeRewrite };
@@ -158,7 +157,7 @@ class TTextWriter {
   // SafeRewrite: the file that Close replaces (links followed).
   const std::string& Target() const { return path_; }
   // SafeRewrite: runs in Close once the new file is complete, just before it
-  // replaces the old one; a throw keeps the old file and ends Close.
+  // replaces the old one; a throw leaves the old file and ends Close.
   std::function<void()> BeforeReplace;
 
  private:

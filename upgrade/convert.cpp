@@ -1,8 +1,9 @@
 // Conversion of a version 3.00 year file into a calendar's version 4.00 files.
 #include "upgrade/convert.h"
 
-#include "data/fileutils.h"
 #include "data/hooks.h"
+#include "data/keptfiles.h"
+#include "data/names.h"
 #include "data/notes.h"
 #include "data/settings.h"
 #include "platform/credentials.h"
@@ -12,10 +13,8 @@
 #include "platform/textfile.h"
 #include "upgrade/yearfile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,7 +92,7 @@ std::string PastTableText(std::size_t pastTable) {
 }
 
 // The default set with one NOTEPATH line and no NOTEDIVIDER line, so that
-// Dayquill's reader keeps its built-in divider.
+// Dayquill's reader uses its built-in divider.
 std::string DefaultSettingsFile() {
   std::string content;
   for (const std::string& line : DefaultSetLines()) {
@@ -122,26 +121,17 @@ std::optional<std::string> FileBytes(const std::string& osPath) {
 std::string KeepReplaced(const std::string& osPath, const std::string& content, bool settings) {
   const std::optional<std::string> old = FileBytes(osPath);
   if (!old || *old == content) return std::string();
-  if (!settings) return KeepFile(osPath);
-  std::string copy;
-  bool password = false;
-  for (std::size_t start = 0; start < old->size();) {
-    const std::size_t cr = std::min(old->find('\r', start), old->size());
-    std::size_t next = cr;
-    if (next < old->size()) next += old->compare(cr, 2, "\r\n") == 0 ? 2 : 1;
-    std::string_view line(old->data() + start, cr - start);
-    if (IsPasswordLine(line) && line.size() > 12) {
-      line = line.substr(0, 12);
-      password = true;
-    }
-    copy.append(line);
-    copy.append(*old, cr, next - cr);
-    start = next;
+  const std::string kept = KeepFile(osPath);
+  if (!settings || kept.empty()) return kept;
+  // The conversion drops the password, so the copy is blanked at once; a
+  // copy that could not be blanked is not kept (the old file still stands).
+  try {
+    BlankKeptSecrets(kept, IsPasswordLine);
+  } catch (...) {
+    ::unlink(kept.c_str());
+    throw;
   }
-  if (!password) return KeepFile(osPath);
-  const std::string name = FreeKeptName(LinkTarget(osPath));
-  WriteWholeFile(name, copy);
-  return name;
+  return kept;
 }
 
 void WriteDefaultSettings(const std::string& cfgPath) {

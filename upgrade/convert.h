@@ -13,7 +13,7 @@ inline constexpr const char* ConversionCompleteText = "Conversion complete";
 // Without a year file nothing is written. Returns the text to show, which
 // then says that nothing was converted; a failure throws (EInOutError, ...)
 // and ends the conversion at that step, with every file it opened closed and
-// the lines written kept.
+// the lines written left in the file.
 // A notes file that a Ctrl-Z ends early is kept as it stands and cut there
 // first, so that the appended lines are read; the files kept are named in the
 // text, or through ShowMessage before a failure is thrown.

@@ -72,11 +72,11 @@ void TYearFile::Close() {
 bool TYearFile::Fill() {
   if (ended_ || fd_ < 0) return false;
   // The part of a record left at the end of the block moves to its front.
-  const std::size_t kept = end_ - pos_;
+  const std::size_t rest = end_ - pos_;
   if (!buffer_) buffer_.reset(new char[BlockSize]);  // no need to clear it
-  if (kept > 0 && pos_ > 0) std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
+  if (rest > 0 && pos_ > 0) std::memmove(buffer_.get(), buffer_.get() + pos_, rest);
   pos_ = 0;
-  end_ = kept;
+  end_ = rest;
   ssize_t n;
   do {
     n = ::read(fd_, buffer_.get() + end_, BlockSize - end_);

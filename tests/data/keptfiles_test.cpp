@@ -3,12 +3,16 @@
 #include "data/keptfiles.h"
 
 #include "data/settings.h"
+#include "platform/errors.h"
 #include "platform/textfile.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -58,6 +62,58 @@ TEST_F(KeptFilesTest, ABlankedCopyIsANewFileWithTheOldPermissions) {
   BlankKeptSecrets(plain, IsPasswordLine);
   ASSERT_EQ(::stat(plain.c_str(), &st), 0);
   EXPECT_EQ(st.st_nlink, 2u);
+}
+
+// However a table load ends, it is recorded: the next rewrite keeps the file
+// as it was whenever the table may lack a line of it.
+TEST_F(KeptFilesTest, EveryWayATableLoadEndsIsRecorded) {
+  const auto readAll = [](TTextReader& reader) {
+    std::string line;
+    while (reader.ReadLine(line)) {
+    }
+    return true;
+  };
+  const struct {
+    const char* what;
+    std::string content;
+    std::function<bool(TTextReader&)> read;
+    bool throws;
+    bool kept;
+  } cases[] = {
+      {"every line taken", "a\r\nb\r\n", readAll, false, false},
+      {"a line left out", "a\r\nb\r\n", [](TTextReader&) { return false; }, false, true},
+      {"a failing line", "a\r\nb\r\n", [](TTextReader&) -> bool { throw EConvertError("'b' is not a valid integer value"); },
+       true, true},
+      {"bytes after a Ctrl-Z", "a\r\n\x1A" "b\r\n", readAll, false, true},
+  };
+  const std::string file = Path("table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetLoadedFiles();
+    std::filesystem::remove(file + ".kept");
+    WriteBytes(file, c.content);
+    if (c.throws) {
+      EXPECT_THROW(LoadTableFile(file, c.read), EConvertError);
+    } else {
+      LoadTableFile(file, c.read);
+    }
+    RewriteLoadedFile(file, [](TTextWriter& writer) { writer.WriteLine("new"); });
+    EXPECT_EQ(ReadBytes(file), "new\r\n");
+    ASSERT_EQ(std::filesystem::exists(file + ".kept"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ReadBytes(file + ".kept"), c.content);
+    }
+  }
+
+  // A file that could not be opened and then appears is another program's:
+  // it is kept too.
+  ForgetLoadedFiles();
+  std::filesystem::remove(file + ".kept");
+  std::filesystem::remove(file);
+  EXPECT_THROW(LoadTableFile(file, readAll), EInOutError);
+  WriteBytes(file, "written meanwhile\r\n");
+  RewriteLoadedFile(file, [](TTextWriter& writer) { writer.WriteLine("new"); });
+  EXPECT_EQ(ReadBytes(file + ".kept"), "written meanwhile\r\n");
 }
 
 }  // namespace

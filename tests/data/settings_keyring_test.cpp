@@ -80,7 +80,7 @@ TEST_F(KeyringTest, KeepsThePasswordInTheServiceAndReadsItBack) {
 }
 
 TEST_F(KeyringTest, OldFilesPasswordMovesToTheServiceOnTheNextSave) {
-  KeepPassword(cfgPath_, "kept before");
+  StorePassword(cfgPath_, "kept before");
   WriteBytes(cfgPath_, "TITLE=old\r\nFTPPASSWORD=in the file\r\n");
   LoadConfig();
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "in the file") << "a password in the file is the password";
@@ -130,7 +130,7 @@ TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
   EXPECT_EQ(CredentialKey("link/test.cfg"), CredentialKey(cfgPath_));
 
   // Another file is another entry.
-  KeepPassword(Path("calendars/other.cfg"), "two");
+  StorePassword(Path("calendars/other.cfg"), "two");
   EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
   SaveConfig(0, "calendars\\other.cfg");
   EXPECT_EQ(LookupPassword(cfgPath_).Password, "one");
@@ -186,7 +186,7 @@ TEST_F(NoSecretService, KeepsForTheRunAndTellsOnce) {
 
   Settings.FTPPASSWORD = "second";
   SaveConfig(1);
-  KeepPassword(Path("calendars/other.cfg"), "third");
+  StorePassword(Path("calendars/other.cfg"), "third");
   EXPECT_EQ(LookupPassword(cfgPath_).Password, "second");
   EXPECT_EQ(Notices.size(), 1u) << "told once";
 
@@ -208,7 +208,7 @@ TEST_F(KeyringTest, ThePasswordIsReadWhereItIsUsedAndAnUnreadOneIsLeftInTheStore
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
 
   // The entry changes behind the program's back: an unread password is not rewritten.
-  KeepPassword(cfgPath_, "changed elsewhere");
+  StorePassword(cfgPath_, "changed elsewhere");
   SaveConfig(1);
   EXPECT_EQ(LookupPassword(cfgPath_).Password, "changed elsewhere");
   EXPECT_TRUE(PasswordInStore());
@@ -232,7 +232,7 @@ TEST_F(KeyringTest, ThePasswordIsReadWhereItIsUsedAndAnUnreadOneIsLeftInTheStore
 // A read that the store refuses (it is still answering another call) throws
 // and stays pending, so the next save leaves the entry and the next read has it.
 TEST_F(KeyringTest, AReadTheStoreRefusesStaysPending) {
-  KeepPassword(cfgPath_, "kept");
+  StorePassword(cfgPath_, "kept");
   WriteBytes(cfgPath_, "FTPPASSWORD=\r\n");
   LoadConfig();
   std::vector<std::string> refusals;
@@ -245,7 +245,7 @@ TEST_F(KeyringTest, AReadTheStoreRefusesStaysPending) {
       refusals.push_back(e.Message());
     }
   };
-  KeepPassword(Path("other.cfg"), "other");
+  StorePassword(Path("other.cfg"), "other");
   CredentialPumpHook = nullptr;
   RemovePassword(Path("other.cfg"));
   if (refusals.empty()) GTEST_SKIP() << "the store answered before the pump ran";

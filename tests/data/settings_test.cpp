@@ -418,7 +418,7 @@ TEST_F(SettingsTest, ControlBytesInAValueCannotEndItsLineOrTheFile) {
 // A load that stops at a bad number still leaves the password in the store
 // for its read, so the next save does not remove it from there.
 TEST_F(SettingsTest, ALoadEndedByABadNumberStillHasThePassword) {
-  KeepPassword(Path("calendars/test.cfg"), "club-secret");
+  StorePassword(Path("calendars/test.cfg"), "club-secret");
   EXPECT_EQ(Load("STARTYEAR=first\r\nTITLE=Club\r\n"), "'first' is not a valid integer value");
   EXPECT_TRUE(PasswordInStore());
   EXPECT_EQ(ReadPassword(), "");

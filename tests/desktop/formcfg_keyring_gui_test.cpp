@@ -127,7 +127,7 @@ class KeyringWindow : public DayquillTest {
     WriteBytes(Path("calendars/default calendar"), NoteLine(4, 1, 2003));
     WriteBytes(CfgPath(), SiteFile(port));
     WriteBytes(Path("calendars/default calendar.rcr"), Recurring);
-    KeepPassword(CfgPath(), password);
+    StorePassword(CfgPath(), password);
     ResetCredentialStoreForTests();
     Start();
   }
@@ -242,7 +242,7 @@ TEST_F(KeyringWindow, OkWhileANewKeyringsPromptWaits) {
 // why; the service is left running.
 TEST_F(KeyringWindow, TheFirstUseOfThePasswordWhileTheUnlockPromptWaits) {
   WriteBytes(CfgPath(), SiteFile(NoServerPort));
-  KeepPassword(CfgPath(), "kept before");
+  StorePassword(CfgPath(), "kept before");
   LockKeyring();
   ResetCredentialStoreForTests();
   TClock::time_point start = TClock::now();

@@ -68,7 +68,7 @@ class KeyringState : public TempFolderTest {
   // Keeps password and tells how long it took.
   TClock::duration Keep(const std::string& password) {
     const TClock::time_point start = TClock::now();
-    KeepPassword(cfg_, password);
+    StorePassword(cfg_, password);
     return TClock::now() - start;
   }
   TClock::duration Lookup(TPasswordLookup& found) {
@@ -95,10 +95,10 @@ class KeyringState : public TempFolderTest {
 
   // A password kept only for the run: told once, and given back for the run.
   void ExpectKeptForTheRun(const std::string& password) {
-    KeepPassword(cfg_, password);
+    StorePassword(cfg_, password);
     EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
     EXPECT_EQ(LookupPassword(cfg_).Password, password);
-    KeepPassword(Path("other.cfg"), "more");
+    StorePassword(Path("other.cfg"), "more");
     EXPECT_EQ(Notices.size(), 1u) << "told once";
     EXPECT_EQ(LookupPassword(cfg_).Password, password);
   }
@@ -185,7 +185,7 @@ TEST_F(KeyringState, NoKeyringAndAPromptLeftAlone) {
 
   // Counted as no Secret Service from then on: nothing more is asked.
   const TClock::time_point again = TClock::now();
-  KeepPassword(Path("third.cfg"), "more");
+  StorePassword(Path("third.cfg"), "more");
   EXPECT_LT(TClock::now() - again, std::chrono::seconds(1));
   EXPECT_EQ(LookupPassword(Path("fourth.cfg")).Unavailable, NoAnswerText);
 }
@@ -309,7 +309,7 @@ TEST(CredentialLibrary, MissingLibraryKeepsPasswordsForTheRun) {
   ResetCredentialStoreForTests("libquill-no-such-library.so.0");
   SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
   EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
-  KeepPassword("/nowhere/a.cfg", "typed");
+  StorePassword("/nowhere/a.cfg", "typed");
   EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
   EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
   EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});

@@ -530,8 +530,9 @@ TEST_F(TextFileTest, KeptCopiesOfFilesWithLongNamesCanBeNamed) {
       const std::string first = KeepFile(Path(name));
       WriteWholeFile(Path(name), "second\r\n");
       const std::string second = KeepFile(Path(name));
-      const std::string free = FreeKeptName(Path(name));
-      for (const std::string& kept : {first, second, free}) {
+      WriteWholeFile(Path(name), "third\r\n");
+      const std::string third = KeepFile(Path(name));
+      for (const std::string& kept : {first, second, third}) {
         ASSERT_EQ(kept.rfind(Folder(), 0), 0u) << kept;
         const std::string leaf = kept.substr(Folder().size());
         EXPECT_LE(leaf.size(), limit) << leaf;
@@ -540,13 +541,15 @@ TEST_F(TextFileTest, KeptCopiesOfFilesWithLongNamesCanBeNamed) {
       }
       EXPECT_EQ(ReadBytes(first), "first\r\n");
       EXPECT_EQ(ReadBytes(second), "second\r\n");
+      EXPECT_EQ(ReadBytes(third), "third\r\n");
       EXPECT_NE(first, second);
-      EXPECT_FALSE(std::filesystem::exists(free));
+      EXPECT_NE(second, third);
       if (name.size() + 5 <= limit) {
         EXPECT_EQ(first, Path(name + ".kept"));
       }
       std::filesystem::remove(first);
       std::filesystem::remove(second);
+      std::filesystem::remove(third);
       std::filesystem::remove(Path(name));
     }
   }
@@ -560,9 +563,9 @@ TEST_F(TextFileTest, KeptCopiesOfFilesWithLongNamesCanBeNamed) {
   EXPECT_EQ(ReadBytes(keptB), "b\r\n");
 }
 
-// The search for a free kept name stops at the first name it cannot look at,
-// with that error's message, instead of trying names for ever.
-TEST_F(TextFileTest, TheSearchForAFreeKeptNameEndsOnAnyError) {
+// Keeping a file stops at the first name it cannot look at, with that
+// error's message, instead of trying names for ever.
+TEST_F(TextFileTest, KeepingAFileEndsOnAnyError) {
   WriteBytes(Path("file"), "x\r\n");
   std::filesystem::create_symlink("loop", Path("loop"));
   const struct {
@@ -576,7 +579,7 @@ TEST_F(TextFileTest, TheSearchForAFreeKeptNameEndsOnAnyError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TStepWatch watch(c.name, std::chrono::seconds(5));
-    EXPECT_EQ(IoMessage([&] { (void)FreeKeptName(c.path); }), c.message);
+    EXPECT_EQ(IoMessage([&] { (void)KeepFile(c.path); }), c.message);
   }
 }
 

@@ -33,7 +33,7 @@ class ConvertKeyringTest : public TempFolderTest {
     std::filesystem::create_directories(Path("old/work"));
     std::filesystem::create_directories(Path("new"));
     WriteBytes(Path("new/work.cfg"), "FTPPASSWORD=\r\n");
-    KeepPassword(Path("new/work.cfg"), "s3cret");
+    StorePassword(Path("new/work.cfg"), "s3cret");
     ASSERT_EQ(LookupPassword(Path("new/work.cfg")).Password, "s3cret");
   }
   void TearDown() override {

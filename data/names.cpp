@@ -1,5 +1,9 @@
 // Typed names that become file names: calendars and languages.
-#include "desktop/names.h"
+#include "data/names.h"
+
+#include "platform/textfile.h"
+
+#include <string_view>
 
 namespace {
 
@@ -20,8 +24,17 @@ bool IsCalendarName(const std::string& name) {
 
 bool HoldsSeparator(const std::string& name) { return name.find_first_of("\\/") != std::string::npos; }
 
+bool IsDottedName(const std::string& name) { return name.find('.') != std::string::npos; }
+
 std::optional<std::string> CalendarNameRefusal(const std::string& name) {
   if (!IsCalendarName(name)) return BadCalendarName;
-  if (name.find('.') != std::string::npos) return DottedCalendarName;
+  if (IsDottedName(name)) return DottedCalendarName;
   return std::nullopt;
+}
+
+std::optional<std::string> LongCalendarNameRefusal(const std::string& osFolder, const std::string& name) {
+  const std::size_t limit = FileNameLimit(osFolder);
+  if (name.size() + std::string_view(".cfg").size() <= limit) return std::nullopt;
+  return "That calendar name is too long: its settings file, the name with \".cfg\", would be longer than the " +
+         std::to_string(limit) + " bytes a file name can have.";
 }
