@@ -6,6 +6,7 @@
 #include "platform/credentials.h"
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 
 // Declarations only: the library is opened with dlopen, never linked.
 #include <libsecret/secret.h>
@@ -13,10 +14,8 @@
 #include <dlfcn.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
 
 std::function<void()> CredentialPumpHook;
 int CredentialTimeout = 60;
@@ -478,21 +477,12 @@ void TellNoStore() {
 
 }  // namespace
 
-std::string CredentialKey(const std::string& osPath) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(osPath, ec);
-  if (ec) path = osPath;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return path.lexically_normal().string();
-  return canonical.string();
-}
-
 void KeepPassword(const std::string& osPath, const std::string& password) {
   if (password.empty()) {
     RemovePassword(osPath);
     return;
   }
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   // A copy: while the store is asked a command may change the caller's text.
   const std::string kept = password;
   if (AskService([&](TAsk& ask) { return KeepInService(ask, key, kept); })) return;
@@ -501,7 +491,7 @@ void KeepPassword(const std::string& osPath, const std::string& password) {
 }
 
 TPasswordLookup LookupPassword(const std::string& osPath) {
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   TPasswordLookup lookup;
   if (AskService([&](TAsk& ask) { return LookupInService(ask, key, lookup.Password); })) return lookup;
   const auto found = MemoryStore.find(key);
@@ -514,7 +504,7 @@ TPasswordLookup LookupPassword(const std::string& osPath) {
 }
 
 void RemovePassword(const std::string& osPath) {
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   if (AskService([&](TAsk& ask) { return RemoveInService(ask, key); })) return;
   MemoryStore[key].clear();
 }

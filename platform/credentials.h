@@ -15,10 +15,6 @@ extern std::function<void()> CredentialPumpHook;
 // not answered in time stays up, and its answer is not waited for.
 extern int CredentialTimeout;
 
-// The identity of a settings file in the store: its canonical absolute path,
-// so that two spellings of one file give one entry.
-std::string CredentialKey(const std::string& osPath);
-
 // What a look-up found.
 struct TPasswordLookup {
   std::string Password;  // the password kept, empty when none is
@@ -28,8 +24,9 @@ struct TPasswordLookup {
   std::string Unavailable;
 };
 
-// Keeps password as the entry of the settings file osPath; an empty password
-// removes the entry.
+// Keeps password as the entry of the settings file osPath, keyed by its
+// ResolvedPath, so that two spellings of one file give one entry; an empty
+// password removes the entry.
 void KeepPassword(const std::string& osPath, const std::string& password);
 // The password kept for osPath. An entry in a locked keyring is unlocked
 // through the service's prompt.
