@@ -42,6 +42,9 @@ bool CredentialCallWaiting();
 // and this notice is told once (the windows show it). Never given a password.
 void SetCredentialNotice(std::function<void(const std::string&)> notice);
 
+// The libsecret that the first call opens (its soname); tests name another.
+extern std::string CredentialLibraryName;
+
 // Tests: forget the in-memory fallback and the answer of the last probe;
-// library names the Secret Service's client library to open at the next use.
-void ResetCredentialStoreForTests(const std::string& library = "libsecret-1.so.0");
+// the next call opens CredentialLibraryName.
+void ResetCredentialStoreForTests();

@@ -441,12 +441,15 @@ class KeyringWindowWithoutStore : public KeyringWindow {
  protected:
   void SetUp() override {
     DayquillTest::SetUp();
-    ResetCredentialStoreForTests("libquill-no-such-library.so.0");
+    CredentialLibraryName = "libquill-no-such-library.so.0";
+    ResetCredentialStoreForTests();
   }
   void TearDown() override {
     DayquillTest::TearDown();
+    CredentialLibraryName = installed_;
     ResetCredentialStoreForTests();
   }
+  const std::string installed_ = CredentialLibraryName;
 };
 
 TEST_F(KeyringWindowWithoutStore, TheMessageWhenNoStoreAnswers) {

@@ -6,6 +6,7 @@
 #include "platform/credentials.h"
 
 #include "platform/errors.h"
+#include "platform/ftp.h"
 #include "platform/paths.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/keyringsession.h"
@@ -304,17 +305,24 @@ TEST_F(KeyringState, AServiceThatDoesNotAnswer) {
   EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before");
 }
 
-// Where libsecret cannot be loaded there is no Secret Service either.
+// Where libsecret cannot be loaded there is no Secret Service either: a file
+// that is missing, or a library without libsecret's functions.
 TEST(CredentialLibrary, MissingLibraryKeepsPasswordsForTheRun) {
-  std::vector<std::string> notices;
-  ResetCredentialStoreForTests("libquill-no-such-library.so.0");
-  SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
-  KeepPassword("/nowhere/a.cfg", "typed");
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
-  EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});
-  SetCredentialNotice(nullptr);
+  const std::string installed = CredentialLibraryName;
+  for (const std::string& library : {std::string("libquill-no-such-library.so.0"), FtpLibraryName}) {
+    SCOPED_TRACE(library);
+    std::vector<std::string> notices;
+    CredentialLibraryName = library;
+    ResetCredentialStoreForTests();
+    SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
+    KeepPassword("/nowhere/a.cfg", "typed");
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
+    EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});
+    SetCredentialNotice(nullptr);
+  }
+  CredentialLibraryName = installed;
   ResetCredentialStoreForTests();
 }
 
