@@ -1,23 +1,21 @@
 // Shared libraries that only some commands need (libcurl, libsecret), opened
-// at their first use.
+// at their first use: linked, every start of the programs would load them and
+// the many libraries they bring along, which most runs never use.
 #pragma once
 
 #include <functional>
 #include <string>
 
-// Opened late, not linked: every start of the programs would load them and
-// the many libraries they bring along, which most runs never use.
-
-// Finds the functions of a library being opened, by name.
+// The functions of a library being opened, found by name.
 class TLibrarySymbols {
  public:
   explicit TLibrarySymbols(void* library) : library_(library) {}
-  // Sets function to the library's function name, or to null where it has none.
+  // function gets the library's function name, or null where it has none.
   template <class TFunction>
   void Find(TFunction& function, const char* name) {
     function = reinterpret_cast<TFunction>(Address(name));
   }
-  // Why the first function not found is missing; empty while none is.
+  // The loader's reason for the first function not found; empty while none is.
   const std::string& Missing() const { return missing_; }
 
  private:
@@ -26,10 +24,9 @@ class TLibrarySymbols {
   std::string missing_;
 };
 
-// Opens the library file (the soname the build found, or a name a test gives)
-// and lets find fill the caller's table of its functions. False, with the
-// reason (the system loader's text, naming the file or the function missing),
-// when the file cannot be opened or lacks one of them; it is closed again
-// then, and a later call tries anew. A library opened whole stays open to the
-// end of the run.
+// Opens the library file (a soname) and lets find fill the caller's table of
+// its functions. False, with the loader's reason (naming the file or the
+// function), when the file cannot be opened or lacks a function: it is closed
+// again then, and a later call tries anew. A library opened whole stays open
+// to the end of the run.
 bool OpenLibrary(const std::string& file, const std::function<void(TLibrarySymbols&)>& find, std::string& reason);

@@ -22,8 +22,8 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0666);
 int OpenRegularFile(const std::string& osPath, int flags, struct stat& st, mode_t mode = 0666);
 int OpenRegularFile(const std::string& osPath, int flags, mode_t mode = 0666);
 
-// Whole-file reads and writes on descriptors. Each read or write that a signal
-// interrupts is tried again.
+// Whole-file reads and writes: a descriptor closed on every way out, and
+// reads and writes tried again when a signal interrupts them.
 class TFd {
  public:
   explicit TFd(int fd) : fd_(fd) {}
