@@ -7,10 +7,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -39,54 +37,6 @@ bool FileHasAttributes(const std::string& FileName, uint16_t Attributes) {
   return (FileAttributes(OsPath(FileName)) & Attributes) == Attributes;
 }
 
-namespace {
-
-// An open descriptor, closed on every way out.
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-  // Closes now; false when the system reports a failure.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-void WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EWriteError("Stream write error");
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-// Up to size bytes, fewer only at the end of the file.
-std::size_t ReadFull(int fd, char* into, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, into + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EStreamError("Stream read error");
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got;
-}
-
-}  // namespace
-
 void CopyFileTo(const std::string& Source, const std::string& Dest) {
   std::string target = AbsolutePath(OsPath(Dest));
   if (FileHasAttributes(target, faDirectory)) {
@@ -106,10 +56,11 @@ void CopyFileTo(const std::string& Source, const std::string& Dest) {
   if (out.Get() < 0) throw EFCreateError("Cannot create file " + target);
 
   std::array<char, CopyChunk> buffer;
-  std::size_t got;
+  ssize_t got;
   do {
     got = ReadFull(in.Get(), buffer.data(), CopyChunk);
-    if (got > 0) WriteAll(out.Get(), buffer.data(), got);
-  } while (got == CopyChunk);
-  if (!out.Close()) throw EWriteError("Stream write error");
+    if (got < 0) throw EStreamError("Stream read error");
+    if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(got))) throw EWriteError("Stream write error");
+  } while (got == static_cast<ssize_t>(CopyChunk));
+  if (out.Close() != 0) throw EWriteError("Stream write error");
 }

@@ -6,10 +6,8 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -20,14 +18,10 @@ struct TLoad {
 
 std::map<std::string, TLoad> Loads;
 
-// One entry per file, however its path was spelled or linked.
-std::string FileKey(const std::string& osPath) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(LinkTarget(osPath), ec);
-  if (ec) return osPath;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
-  return ec ? absolute.lexically_normal().string() : canonical.string();
-}
+// One entry per file, however its path was spelled or linked. A rewrite goes
+// through a link to the file it points to, so a link to a file not written
+// yet is known by that file from the start.
+std::string FileKey(const std::string& osPath) { return ResolvedPath(LinkTarget(osPath)); }
 
 }  // namespace
 

@@ -266,7 +266,7 @@ void SaveConfig(int Mode) { SaveConfig(Mode, CfgFile); }
 
 void SaveConfig(int Mode, const std::string& target) {
   const std::string osPath = OsPath(target);
-  const bool unreadHere = PasswordInStore() && CredentialKey(osPath) == CredentialKey(PasswordPending);
+  const bool unreadHere = PasswordInStore() && ResolvedPath(osPath) == ResolvedPath(PasswordPending);
   if (Mode == 1 && !unreadHere) TellPasswordUnavailable(ReadPassword());
   RewriteLoadedFile(osPath, [Mode](TTextWriter& file) {
     file.WriteLine(Line(SettingKeys.front(), Settings.NOTEPATH.str()));

@@ -6,24 +6,22 @@
 #include "platform/credentials.h"
 
 #include "platform/errors.h"
+#include "platform/library.h"
+#include "platform/paths.h"
 
-// Declarations only: the library is opened with dlopen, never linked.
+// Declarations only: the library is opened late, never linked.
 #include <libsecret/secret.h>
 
-#include <dlfcn.h>
-
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
 
 std::function<void()> CredentialPumpHook;
 int CredentialTimeout = 60;
+std::string CredentialLibraryName = QUILL_SECRET_SONAME;
 
 namespace {
 
-constexpr const char* SecretLibrary = "libsecret-1.so.0";
 constexpr const char* KeyAttribute = "settings-file";
 constexpr const char* NoStoreNotice =
     "No credential store is available: the FTP password will not be kept after the program ends.";
@@ -100,8 +98,6 @@ std::map<std::string, std::string> MemoryStore;
 std::function<void(const std::string&)> Notice;
 bool NoticeTold = false;
 
-std::string LibraryFile = SecretLibrary;
-bool LibraryTried = false;
 const TSecretApi* Api = nullptr;
 // The store's own main context, made once: libsecret's shared service object
 // delivers to the context it was made on.
@@ -115,25 +111,20 @@ void UseMemory(const char* why) {
   Unavailable = why;
 }
 
-template <class TFunction>
-bool Resolve(void* library, const char* name, TFunction& function) {
-  function = reinterpret_cast<TFunction>(::dlsym(library, name));
-  return function != nullptr;
-}
-
-// The library, or nullptr where it cannot be loaded (then no Secret Service answers).
+// The library, or nullptr where it cannot be loaded: then no Secret Service
+// answers, and memory serves the rest of the run. Never closed once open:
+// GLib's types cannot be unloaded.
 const TSecretApi* SecretApi() {
-  if (LibraryTried) return Api;
-  LibraryTried = true;
-  // Never closed: GLib's types cannot be unloaded.
-  void* library = ::dlopen(LibraryFile.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return nullptr;
+  if (Api) return Api;
   static TSecretApi api;
-  bool complete = true;
-#define QUILL_RESOLVE(member, function) complete = Resolve(library, #function, api.member) && complete;
-  QUILL_SECRET_FUNCTIONS(QUILL_RESOLVE)
+  const auto find = [](TLibrarySymbols& symbols) {
+#define QUILL_RESOLVE(member, function) symbols.Find(api.member, #function);
+    QUILL_SECRET_FUNCTIONS(QUILL_RESOLVE)
 #undef QUILL_RESOLVE
-  if (!complete) return nullptr;
+  };
+  // The loader's reason is not shown: the user is told there is no store.
+  std::string reason;
+  if (!OpenLibrary(CredentialLibraryName, find, reason)) return nullptr;
   if (!Context) Context = api.MainContextNew();
   Api = &api;
   return Api;
@@ -478,21 +469,12 @@ void TellNoStore() {
 
 }  // namespace
 
-std::string CredentialKey(const std::string& osPath) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(osPath, ec);
-  if (ec) path = osPath;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return path.lexically_normal().string();
-  return canonical.string();
-}
-
 void StorePassword(const std::string& osPath, const std::string& password) {
   if (password.empty()) {
     RemovePassword(osPath);
     return;
   }
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   // A copy: while the store is asked a command may change the caller's text.
   const std::string kept = password;
   if (AskService([&](TAsk& ask) { return KeepInService(ask, key, kept); })) return;
@@ -501,7 +483,7 @@ void StorePassword(const std::string& osPath, const std::string& password) {
 }
 
 TPasswordLookup LookupPassword(const std::string& osPath) {
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   TPasswordLookup lookup;
   if (AskService([&](TAsk& ask) { return LookupInService(ask, key, lookup.Password); })) return lookup;
   const auto found = MemoryStore.find(key);
@@ -514,7 +496,7 @@ TPasswordLookup LookupPassword(const std::string& osPath) {
 }
 
 void RemovePassword(const std::string& osPath) {
-  const std::string key = CredentialKey(osPath);
+  const std::string key = ResolvedPath(osPath);
   if (AskService([&](TAsk& ask) { return RemoveInService(ask, key); })) return;
   MemoryStore[key].clear();
 }
@@ -523,14 +505,12 @@ bool CredentialCallWaiting() { return Waiting; }
 
 void SetCredentialNotice(std::function<void(const std::string&)> notice) { Notice = std::move(notice); }
 
-void ResetCredentialStoreForTests(const std::string& library) {
+void ResetCredentialStoreForTests() {
   // As in a new process, libsecret makes its service object afresh.
   if (Api) Api->ServiceDisconnect();
   Store = TStore::Unknown;
   Unavailable = nullptr;
   MemoryStore.clear();
   NoticeTold = false;
-  LibraryFile = library;
-  LibraryTried = false;
   Api = nullptr;
 }

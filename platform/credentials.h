@@ -15,10 +15,6 @@ extern std::function<void()> CredentialPumpHook;
 // not answered in time stays up, and its answer is not waited for.
 extern int CredentialTimeout;
 
-// The identity of a settings file in the store: its canonical absolute path,
-// so that two spellings of one file give one entry.
-std::string CredentialKey(const std::string& osPath);
-
 // What a look-up found.
 struct TPasswordLookup {
   std::string Password;  // the password stored, empty when none is
@@ -28,8 +24,9 @@ struct TPasswordLookup {
   std::string Unavailable;
 };
 
-// Stores password as the entry of the settings file osPath; an empty password
-// removes the entry.
+// Stores password as the entry of the settings file osPath, keyed by its
+// ResolvedPath, so that two spellings of one file give one entry; an empty
+// password removes the entry.
 void StorePassword(const std::string& osPath, const std::string& password);
 // The password stored for osPath. An entry in a locked keyring is unlocked
 // through the service's prompt.
@@ -45,6 +42,9 @@ bool CredentialCallWaiting();
 // and this notice is told once (the windows show it). Never given a password.
 void SetCredentialNotice(std::function<void(const std::string&)> notice);
 
+// The libsecret that the first call opens (its soname); tests name another.
+extern std::string CredentialLibraryName;
+
 // Tests: forget the in-memory fallback and the answer of the last probe;
-// library names the Secret Service's client library to open at the next use.
-void ResetCredentialStoreForTests(const std::string& library = "libsecret-1.so.0");
+// the next call opens CredentialLibraryName.
+void ResetCredentialStoreForTests();

@@ -2,15 +2,14 @@
 // control connection stays in that multi's cache from connect to quit and
 // every wait runs the multi loop with the pump hook.
 //
-// libcurl is opened at the first connect, not linked: it brings TLS, SSH,
-// LDAP, RTMP and Kerberos libraries that an FTP upload never uses, and every
-// start of the program would load them.
+// libcurl is opened at the first connect: it brings TLS, SSH, LDAP, RTMP and
+// Kerberos libraries that an FTP upload never uses.
 #include "platform/ftp.h"
 
+#include "platform/library.h"
 #include "platform/textfile.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <sys/stat.h>
@@ -44,21 +43,14 @@ const TCurl* Curl = nullptr;
 // loaded; the next connect tries again.
 bool OpenCurl(std::string& reason) {
   if (Curl) return true;
-  void* const library = ::dlopen(FtpLibraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
-  const char* missing = nullptr;
   static TCurl api;
-  if (library) {
-#define QUILL_CURL_LOOKUP(name)                                                          \
-  api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, "curl_" #name)); \
-  if (!api.name && !missing) missing = "curl_" #name;
+  const auto find = [](TLibrarySymbols& symbols) {
+#define QUILL_CURL_LOOKUP(name) symbols.Find(api.name, "curl_" #name);
     QUILL_CURL_FUNCTIONS(QUILL_CURL_LOOKUP)
 #undef QUILL_CURL_LOOKUP
-  }
-  if (!library || missing) {
-    const char* error = ::dlerror();
-    reason = "Cannot load the FTP library " + FtpLibraryName + ": " +
-             (missing && !error ? std::string(missing) + " is missing" : std::string(error ? error : "unknown error"));
-    if (library) ::dlclose(library);
+  };
+  if (!OpenLibrary(FtpLibraryName, find, reason)) {
+    reason = "Cannot load the FTP library " + FtpLibraryName + ": " + reason;
     return false;
   }
   if (const CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT)) {

@@ -31,10 +31,13 @@ std::string AbsolutePath(const std::string& osPath) {
 }
 
 std::string ResolvedPath(const std::string& osPath) {
-  const std::filesystem::path absolute(AbsolutePath(osPath));
+  // The credential store's entries are keyed by this text: it must stay the
+  // same for every path a user's entry was kept under.
   std::error_code ec;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
-  return ec ? absolute.lexically_normal().string() : resolved.string();
+  std::filesystem::path path = std::filesystem::absolute(osPath, ec);
+  if (ec) path = osPath;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal().string() : resolved.string();
 }
 
 bool SameFile(const std::string& osPathA, const std::string& osPathB) {

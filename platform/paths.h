@@ -20,7 +20,8 @@ std::string WorkingFolder();
 std::string AbsolutePath(const std::string& osPath);
 
 // osPath made absolute, with every link and "." or ".." of its existing part
-// resolved: one file's name however the path was spelled.
+// resolved: one file's name however the path was spelled. The one canonical
+// path of the system: the key of a loaded file and of a credential store entry.
 std::string ResolvedPath(const std::string& osPath);
 
 // Two existing files are one when they are one file on disk (device and inode:

@@ -76,39 +76,22 @@ std::string KeptName(const std::string& osPath, int n) {
 // hard links; false when the name was taken meanwhile.
 bool CopyToNew(const std::string& source, const std::string& dest) {
   struct stat st;
-  const int in = OpenRegularFile(source, O_RDONLY, st);
-  if (in < 0) RaiseIoError(errno, source);
-  const int out = OpenRetrying(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    if (err == EEXIST) return false;
-    RaiseIoError(err, dest);
+  const TFd in(OpenRegularFile(source, O_RDONLY, st));
+  if (in.Get() < 0) RaiseIoError(errno, source);
+  TFd out(OpenRetrying(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777));
+  if (out.Get() < 0) {
+    if (errno == EEXIST) return false;
+    RaiseIoError(errno, dest);
   }
   char buffer[64 * 1024];
   int err = 0;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        err = errno;
-        break;
-      }
-      done += w;
-    }
-    if (err != 0) break;
-  }
-  if (err == 0 && ::fsync(out) != 0) err = errno;
-  if (::close(out) != 0 && err == 0) err = errno;
-  ::close(in);
+  ssize_t got;
+  do {
+    got = ReadFull(in.Get(), buffer, sizeof buffer);
+    if (got < 0 || !WriteAll(out.Get(), buffer, static_cast<std::size_t>(got))) err = errno;
+  } while (err == 0 && got == static_cast<ssize_t>(sizeof buffer));
+  if (err == 0 && ::fsync(out.Get()) != 0) err = errno;
+  if (const int closed = out.Close(); err == 0) err = closed;
   if (err != 0) {
     ::unlink(dest.c_str());
     RaiseIoError(err, dest);
@@ -161,25 +144,56 @@ int OpenRegularFile(const std::string& osPath, int flags, mode_t mode) {
   return OpenRegularFile(osPath, flags, st, mode);
 }
 
+TFd::~TFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int TFd::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+ssize_t ReadFull(int fd, char* into, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;  // nothing taken: trying again would never end
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 std::string ReadWholeFile(const std::string& osPath) {
   struct stat st;
-  const int fd = OpenRegularFile(osPath, O_RDONLY, st);
-  if (fd < 0) RaiseIoError(errno, osPath);
+  const TFd fd(OpenRegularFile(osPath, O_RDONLY, st));
+  if (fd.Get() < 0) RaiseIoError(errno, osPath);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      RaiseIoError(err, osPath);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  ssize_t got;
+  do {
+    got = ReadFull(fd.Get(), buffer, sizeof buffer);
+    if (got < 0) RaiseIoError(errno, osPath);
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  } while (got == static_cast<ssize_t>(sizeof buffer));
   return bytes;
 }
 

@@ -21,6 +21,26 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0666);
 // errno set: EACCES ("File access denied") for a file that is not regular.
 int OpenRegularFile(const std::string& osPath, int flags, struct stat& st, mode_t mode = 0666);
 int OpenRegularFile(const std::string& osPath, int flags, mode_t mode = 0666);
+
+// Whole-file reads and writes: a descriptor closed on every way out, and
+// reads and writes tried again when a signal interrupts them.
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd();
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return fd_; }
+  // Closes now: 0, or the system's error.
+  int Close();
+
+ private:
+  int fd_;
+};
+// Up to size bytes, fewer only at the end of the file; -1 with errno set.
+ssize_t ReadFull(int fd, char* into, std::size_t size);
+// All size bytes, or false with errno set.
+bool WriteAll(int fd, const char* bytes, std::size_t size);
 // The whole regular file osPath as bytes. Throws EInOutError.
 std::string ReadWholeFile(const std::string& osPath);
 // The longest file name that the folder osFolder takes ("" is the working folder).

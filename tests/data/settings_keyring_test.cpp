@@ -4,6 +4,7 @@
 
 #include "data/state.h"
 #include "platform/credentials.h"
+#include "platform/paths.h"
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
 
@@ -125,9 +126,9 @@ TEST_F(KeyringTest, OneEntryForEverySpellingOfOnePath) {
   EXPECT_EQ(Settings.FTPPASSWORD.str(), "one");
 
   // Also where the folder does not exist yet, and through a link to the folder.
-  EXPECT_EQ(CredentialKey("new/../new/x.cfg"), CredentialKey("new/x.cfg"));
+  EXPECT_EQ(ResolvedPath("new/../new/x.cfg"), ResolvedPath("new/x.cfg"));
   std::filesystem::create_directory_symlink(Path("calendars"), Path("link"));
-  EXPECT_EQ(CredentialKey("link/test.cfg"), CredentialKey(cfgPath_));
+  EXPECT_EQ(ResolvedPath("link/test.cfg"), ResolvedPath(cfgPath_));
 
   // Another file is another entry.
   StorePassword(Path("calendars/other.cfg"), "two");

@@ -9,6 +9,7 @@
 
 #include "data/settings.h"
 #include "platform/credentials.h"
+#include "platform/paths.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/keyringsession.h"
 #include "widgets/edits.h"
@@ -262,7 +263,7 @@ TEST_F(KeyringWindow, TheFirstUseOfThePasswordWhileTheUnlockPromptWaits) {
   EXPECT_EQ(FormCfg->EditFTPPassword->Text(), "");
   EXPECT_EQ(FormCfg->EditFTPUsername->Text(), "club");
   EXPECT_EQ(FormMain->cbSelectCalendar->Items(), (std::vector<std::string>{"default calendar", "work"}));
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(CfgPath()))) << "the service still runs";
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(CfgPath()))) << "the service still runs";
   FormCfg->ButtonCancel->click();
 
   // No Secret Service for the run: OK asks no more.
@@ -339,7 +340,7 @@ TEST_F(KeyringWindow, ClicksAndKeysWaitWhileTheStoreDoesNotAnswer) {
   expected.replace(expected.find("DESCRIPTION=\r\n"), 14, "DESCRIPTION=Sailing\r\n");
   EXPECT_EQ(ReadBytes(CfgPath()), expected);
   EXPECT_EQ(ReadBytes(rcr), Recurring);
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(CfgPath())));
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(CfgPath())));
   ResetCredentialStoreForTests();
   EXPECT_EQ(LookupPassword(CfgPath()).Password, "kept pw") << "the unread password is left in the store";
 }
@@ -431,12 +432,15 @@ class KeyringWindowWithoutStore : public KeyringWindow {
  protected:
   void SetUp() override {
     DayquillTest::SetUp();
-    ResetCredentialStoreForTests("libquill-no-such-library.so.0");
+    CredentialLibraryName = "libquill-no-such-library.so.0";
+    ResetCredentialStoreForTests();
   }
   void TearDown() override {
     DayquillTest::TearDown();
+    CredentialLibraryName = installed_;
     ResetCredentialStoreForTests();
   }
+  const std::string installed_ = CredentialLibraryName;
 };
 
 TEST_F(KeyringWindowWithoutStore, TheMessageWhenNoStoreAnswers) {

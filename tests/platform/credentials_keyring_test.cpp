@@ -6,6 +6,8 @@
 #include "platform/credentials.h"
 
 #include "platform/errors.h"
+#include "platform/ftp.h"
+#include "platform/paths.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/keyringsession.h"
 
@@ -179,7 +181,7 @@ TEST_F(KeyringState, NoKeyringAndAPromptLeftAlone) {
   EXPECT_TRUE(shown) << "the prompt was on the screen";
   EXPECT_EQ(nested, std::vector<std::string>{"The credential store is still answering another request."});
   EXPECT_TRUE(PromptShown()) << "the unanswered prompt is left to the service";
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(Cfg())));
   EXPECT_EQ(Notices, std::vector<std::string>{NoStoreNotice});
   EXPECT_EQ(LookupPassword(Path("work.cfg")).Password, "typed");
 
@@ -255,7 +257,7 @@ TEST_F(KeyringState, LockedAndTheUnlockPromptLeftAlone) {
   Restart();
   ExpectTheLookupGivesUpAfter(3);
   EXPECT_TRUE(PromptShown());
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg()))) << "the service still runs";
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(Cfg()))) << "the service still runs";
 
   {
     const TPromptAnswer answer = TPromptAnswer::Typed(KeyringPassword());
@@ -265,7 +267,7 @@ TEST_F(KeyringState, LockedAndTheUnlockPromptLeftAlone) {
   EXPECT_EQ(LookupPassword(Cfg()).Unavailable, NoAnswerText) << "no Secret Service for the rest of the run";
   Restart();
   EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before") << "the next run finds the keyring unlocked";
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(Cfg())));
 }
 
 // After a login without the keyring's password the service starts with the
@@ -298,22 +300,29 @@ TEST_F(KeyringState, AServiceThatDoesNotAnswer) {
   ExpectTheLookupGivesUpAfter(2);
   ContinueKeyring();
   ExpectKeptForTheRun("typed");
-  EXPECT_TRUE(KeyringAnswers(CredentialKey(Cfg())));
+  EXPECT_TRUE(KeyringAnswers(ResolvedPath(Cfg())));
   Restart();
   EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before");
 }
 
-// Where libsecret cannot be loaded there is no Secret Service either.
+// Where libsecret cannot be loaded there is no Secret Service either: a file
+// that is missing, or a library without libsecret's functions.
 TEST(CredentialLibrary, MissingLibraryKeepsPasswordsForTheRun) {
-  std::vector<std::string> notices;
-  ResetCredentialStoreForTests("libquill-no-such-library.so.0");
-  SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
-  StorePassword("/nowhere/a.cfg", "typed");
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
-  EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
-  EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});
-  SetCredentialNotice(nullptr);
+  const std::string installed = CredentialLibraryName;
+  for (const std::string& library : {std::string("libquill-no-such-library.so.0"), FtpLibraryName}) {
+    SCOPED_TRACE(library);
+    std::vector<std::string> notices;
+    CredentialLibraryName = library;
+    ResetCredentialStoreForTests();
+    SetCredentialNotice([&](const std::string& text) { notices.push_back(text); });
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, NoStoreText);
+    StorePassword("/nowhere/a.cfg", "typed");
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Password, "typed");
+    EXPECT_EQ(LookupPassword("/nowhere/a.cfg").Unavailable, "");
+    EXPECT_EQ(notices, std::vector<std::string>{NoStoreNotice});
+    SetCredentialNotice(nullptr);
+  }
+  CredentialLibraryName = installed;
   ResetCredentialStoreForTests();
 }
 

@@ -2,6 +2,7 @@
 // no earlier connect has opened the real library.
 #include "platform/ftp.h"
 
+#include "platform/credentials.h"
 #include "tests/support/ftpserver.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,13 @@ TEST(FtpLibraryTest, ConnectTellsWhyWhenLibcurlCannotBeLoaded) {
   EXPECT_FALSE(client.Connected());
   EXPECT_FALSE(client.Put());
   EXPECT_EQ(client.ErrorText(), "Not connected");
+
+  // A library that opens but lacks libcurl's functions names the first missing.
+  FtpLibraryName = CredentialLibraryName;
+  EXPECT_FALSE(client.Connect());
+  EXPECT_EQ(client.ErrorText().rfind("Cannot load the FTP library " + CredentialLibraryName + ": ", 0), 0u)
+      << client.ErrorText();
+  EXPECT_NE(client.ErrorText().find("curl_global_init"), std::string::npos) << client.ErrorText();
 
   // A later connect tries again: now the library opens and the connection is refused.
   FtpLibraryName = installed;
