@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -71,7 +72,25 @@ bool TFolderChooser::OpenFolder(const QString& name) const {
   Settle();
   QAbstractItemView* view = nullptr;
   QModelIndex item;
-  const bool listed = QTest::qWaitFor(
+  if (!FindListed(name, view, item)) return false;
+  view->scrollTo(item);
+  const QString target = QDir(ShownFolder()).absoluteFilePath(name);
+  const QPoint at = view->visualRect(item).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  return QTest::qWaitFor([&] { return ShownFolder() == target; }, 5000);
+}
+
+bool TFolderChooser::LeaveSelected(const QString& name) const {
+  QAbstractItemView* view = nullptr;
+  QModelIndex item;
+  if (!FindListed(name, view, item)) return false;
+  view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  return true;
+}
+
+bool TFolderChooser::FindListed(const QString& name, QAbstractItemView*& view, QModelIndex& item) const {
+  return QTest::qWaitFor(
       [&] {
         for (QAbstractItemView* candidate : Dialog->findChildren<QAbstractItemView*>()) {
           const QModelIndex root = candidate->rootIndex();
@@ -90,13 +109,6 @@ bool TFolderChooser::OpenFolder(const QString& name) const {
         return false;
       },
       5000);
-  if (!listed) return false;
-  view->scrollTo(item);
-  const QString target = QDir(ShownFolder()).absoluteFilePath(name);
-  const QPoint at = view->visualRect(item).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  return QTest::qWaitFor([&] { return ShownFolder() == target; }, 5000);
 }
 
 bool TFolderChooser::OpenFolders(const std::string& osFolder) const {

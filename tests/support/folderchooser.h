@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QFileDialog;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 
 // The open chooser and the controls a user works with, found by their captions.
@@ -46,8 +48,13 @@ struct TFolderChooser {
   bool OpenFolder(const QString& name) const;
   // Opens each folder of an absolute path in turn from the root shown.
   bool OpenFolders(const std::string& osFolder) const;
+  // Selects the folder named in the list of the folder shown while the box
+  // keeps the focus and its text, as Qt's dialog at times leaves one selected.
+  bool LeaveSelected(const QString& name) const;
 
  private:
+  // Waits until the folder named is listed in the folder shown.
+  bool FindListed(const QString& name, QAbstractItemView*& view, QModelIndex& item) const;
   void Click(QPushButton* button) const;
   // The keys go to the Directory box: the user clicks into it when another
   // control has the focus.
