@@ -85,6 +85,18 @@ TEST_F(StartupTest, AFirstStartMakesTheDefaultCalendarAndASecondStartChangesNoFi
   EXPECT_TRUE(answers.Shown.empty());
 }
 
+// Start-up stays quick: the other four windows make their controls at their
+// first use, not while the main window shows its first frames.
+TEST_F(StartupTest, TheOtherWindowsMakeNoControlsAtStartUp) {
+  Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMain));
+  QTest::qWait(50);
+  EXPECT_EQ(FormCfg.IfBuilt(), nullptr);
+  EXPECT_EQ(FormAddNote.IfBuilt(), nullptr);
+  EXPECT_EQ(FormPurge.IfBuilt(), nullptr);
+  EXPECT_EQ(FormAbout.IfBuilt(), nullptr);
+}
+
 TEST_F(StartupTest, OnlyAMissingSettingsFileIsWrittenAnew) {
   Start();
   std::string notes;
