@@ -30,71 +30,46 @@
 
 #include <unistd.h>
 
-bool TFolderChooser::IsOpen() const { return Dialog->isVisible(); }
+namespace {
 
-QString TFolderChooser::ShownFolder() const { return Dialog->directory().absolutePath(); }
-
-void TFolderChooser::Type(const QString& text) const {
-  FocusTheBox();
-  for (const QChar ch : text) {
-    TypeText(DirectoryBox, QString(ch));
-    QTest::qWait(5);
+// The completer's list of matching folders is closed with Escape, as a click
+// outside it would only close it. Qt's offscreen platform leaves the closed
+// list the active window, where a desktop keeps the chooser active; the
+// chooser is made active again.
+void Settle(const TFolderChooser& chooser) {
+  QWidget* completions = chooser.DirectoryBox->completer()->popup();
+  if (completions->isVisible()) QTest::keyClick(completions, Qt::Key_Escape);
+  if (QApplication::activeWindow() == chooser.Dialog) return;
+  chooser.Dialog->activateWindow();
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == chooser.Dialog; }, 5000)) {
+    ADD_FAILURE() << "the folder chooser is not the active window";
   }
 }
 
-void TFolderChooser::Choose(TWay way) const {
-  if (way == ByClick) ClickChoose();
-  if (way == ByReturn) PressReturn();
-  if (way == ByDoubleClick) DoubleClickChoose();
+void Click(const TFolderChooser& chooser, QPushButton* button) {
+  Settle(chooser);
+  QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void TFolderChooser::PressReturn() const {
-  FocusTheBox();
-  QTest::keyClick(DirectoryBox, Qt::Key_Return);
+// The keys go to the Directory box: the user clicks into it when another
+// control has the focus.
+void FocusTheBox(const TFolderChooser& chooser) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Settle(chooser);
+    if (QTest::qWaitFor([&] { return chooser.DirectoryBox->hasFocus(); }, 200)) return;
+    QTest::mouseClick(chooser.DirectoryBox, Qt::LeftButton);
+  }
+  ADD_FAILURE() << "the Directory box takes no focus";
 }
 
-void TFolderChooser::ClickChoose() const { Click(ChooseButton); }
-
-void TFolderChooser::DoubleClickChoose() const {
-  ClickChoose();
-  if (!IsOpen()) return;
-  const QPoint at = ChooseButton->rect().center();
-  QTest::mousePress(ChooseButton, Qt::LeftButton, {}, at);
-  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), ChooseButton->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(ChooseButton, &twice);
-  QTest::mouseRelease(ChooseButton, Qt::LeftButton, {}, at);
-}
-
-void TFolderChooser::Cancel() const { Click(CancelButton); }
-
-bool TFolderChooser::OpenFolder(const QString& name) const {
-  Settle();
-  QAbstractItemView* view = nullptr;
-  QModelIndex item;
-  if (!FindListed(name, view, item)) return false;
-  view->scrollTo(item);
-  const QString target = QDir(ShownFolder()).absoluteFilePath(name);
-  const QPoint at = view->visualRect(item).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  return QTest::qWaitFor([&] { return ShownFolder() == target; }, 5000);
-}
-
-bool TFolderChooser::LeaveSelected(const QString& name) const {
-  QAbstractItemView* view = nullptr;
-  QModelIndex item;
-  if (!FindListed(name, view, item)) return false;
-  view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  return true;
-}
-
-bool TFolderChooser::FindListed(const QString& name, QAbstractItemView*& view, QModelIndex& item) const {
+// Waits until the folder named is listed in the folder shown.
+bool FindListed(const TFolderChooser& chooser, const QString& name, QAbstractItemView*& view, QModelIndex& item) {
   return QTest::qWaitFor(
       [&] {
-        for (QAbstractItemView* candidate : Dialog->findChildren<QAbstractItemView*>()) {
+        for (QAbstractItemView* candidate : chooser.Dialog->findChildren<QAbstractItemView*>()) {
           const QModelIndex root = candidate->rootIndex();
-          if (!candidate->isVisible() || root.data(QFileSystemModel::FilePathRole).toString() != ShownFolder()) {
+          if (!candidate->isVisible() ||
+              root.data(QFileSystemModel::FilePathRole).toString() != chooser.ShownFolder()) {
             continue;
           }
           const QModelIndexList found =
@@ -111,6 +86,67 @@ bool TFolderChooser::FindListed(const QString& name, QAbstractItemView*& view, Q
       5000);
 }
 
+}  // namespace
+
+bool TFolderChooser::IsOpen() const { return Dialog->isVisible(); }
+
+QString TFolderChooser::ShownFolder() const { return Dialog->directory().absolutePath(); }
+
+void TFolderChooser::Type(const QString& text) const {
+  FocusTheBox(*this);
+  for (const QChar ch : text) {
+    TypeText(DirectoryBox, QString(ch));
+    QTest::qWait(5);
+  }
+}
+
+void TFolderChooser::Choose(TWay way) const {
+  if (way == ByClick) ClickChoose();
+  if (way == ByReturn) PressReturn();
+  if (way == ByDoubleClick) DoubleClickChoose();
+}
+
+void TFolderChooser::PressReturn() const {
+  FocusTheBox(*this);
+  QTest::keyClick(DirectoryBox, Qt::Key_Return);
+}
+
+void TFolderChooser::ClickChoose() const { Click(*this, ChooseButton); }
+
+void TFolderChooser::DoubleClickChoose() const {
+  ClickChoose();
+  if (!IsOpen()) return;
+  const QPoint at = ChooseButton->rect().center();
+  QTest::mousePress(ChooseButton, Qt::LeftButton, {}, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), ChooseButton->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ChooseButton, &twice);
+  QTest::mouseRelease(ChooseButton, Qt::LeftButton, {}, at);
+}
+
+void TFolderChooser::Cancel() const { Click(*this, CancelButton); }
+
+bool TFolderChooser::OpenFolder(const QString& name) const {
+  Settle(*this);
+  QAbstractItemView* view = nullptr;
+  QModelIndex item;
+  if (!FindListed(*this, name, view, item)) return false;
+  view->scrollTo(item);
+  const QString target = QDir(ShownFolder()).absoluteFilePath(name);
+  const QPoint at = view->visualRect(item).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  return QTest::qWaitFor([&] { return ShownFolder() == target; }, 5000);
+}
+
+bool TFolderChooser::LeaveSelected(const QString& name) const {
+  QAbstractItemView* view = nullptr;
+  QModelIndex item;
+  if (!FindListed(*this, name, view, item)) return false;
+  view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  return true;
+}
+
 bool TFolderChooser::OpenFolders(const std::string& osFolder) const {
   for (const std::filesystem::path& part : std::filesystem::path(osFolder).relative_path()) {
     if (part.empty()) continue;
@@ -120,34 +156,6 @@ bool TFolderChooser::OpenFolders(const std::string& osFolder) const {
     }
   }
   return true;
-}
-
-void TFolderChooser::Click(QPushButton* button) const {
-  Settle();
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void TFolderChooser::FocusTheBox() const {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    Settle();
-    if (QTest::qWaitFor([this] { return DirectoryBox->hasFocus(); }, 200)) return;
-    QTest::mouseClick(DirectoryBox, Qt::LeftButton);
-  }
-  ADD_FAILURE() << "the Directory box takes no focus";
-}
-
-void TFolderChooser::Settle() const {
-  QWidget* completions = DirectoryBox->completer()->popup();
-  if (completions->isVisible()) QTest::keyClick(completions, Qt::Key_Escape);
-  KeepTheChooserActive();
-}
-
-void TFolderChooser::KeepTheChooserActive() const {
-  if (QApplication::activeWindow() == Dialog) return;
-  Dialog->activateWindow();
-  if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == Dialog; }, 5000)) {
-    ADD_FAILURE() << "the folder chooser is not the active window";
-  }
 }
 
 void DriveFolderChooser(const std::function<void()>& open, const std::function<void(const TFolderChooser&)>& steps) {

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-class QAbstractItemView;
 class QFileDialog;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
 
 // The open chooser and the controls a user works with, found by their captions.
@@ -51,20 +49,6 @@ struct TFolderChooser {
   // Selects the folder named in the list of the folder shown while the box
   // keeps the focus and its text, as Qt's dialog at times leaves one selected.
   bool LeaveSelected(const QString& name) const;
-
- private:
-  // Waits until the folder named is listed in the folder shown.
-  bool FindListed(const QString& name, QAbstractItemView*& view, QModelIndex& item) const;
-  void Click(QPushButton* button) const;
-  // The keys go to the Directory box: the user clicks into it when another
-  // control has the focus.
-  void FocusTheBox() const;
-  // The completer's list of matching folders is closed with Escape, as a click
-  // outside it would only close it. Qt's offscreen platform leaves the closed
-  // list the active window, where a desktop keeps the chooser active; the
-  // chooser is made active again.
-  void Settle() const;
-  void KeepTheChooserActive() const;
 };
 
 // Runs open(), which shows the real folder chooser, and runs steps inside the
