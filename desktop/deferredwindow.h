@@ -28,7 +28,7 @@ class TDeferredWindow : public QWidget {
   bool built_ = false;
 };
 
-// Only Window() makes the controls; nothing else here has a side effect.
+// Only Window() makes the controls; no other use of the handle does.
 template <typename T>
 class TFormHandle {
  public:
