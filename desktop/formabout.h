@@ -30,14 +30,14 @@ class TFormAbout : public TDeferredWindow {
   void LoadURL();
   void LoadWishList();
 
-  QFrame* Panel1;
-  QLabel* Image1;
-  QLabel* Image2;
-  QLabel* LabelProgramName;
-  QLabel* LabelVersion;
-  QLabel* LabelEmail;
-  QLabel* LabelURL;
-  QPushButton* ButtonOk;
+  QFrame* Panel1 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Image2 = nullptr;
+  QLabel* LabelProgramName = nullptr;
+  QLabel* LabelVersion = nullptr;
+  QLabel* LabelEmail = nullptr;
+  QLabel* LabelURL = nullptr;
+  QPushButton* ButtonOk = nullptr;
 
  protected:
   void MakeControls() override;

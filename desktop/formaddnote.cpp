@@ -142,9 +142,7 @@ void TFormAddNote::Open(const std::string& dateLabel) {
   EditDateImage->setText(ToQt(CurrentNote.DateImage));
 }
 
-void TFormAddNote::EnableCommands() {
-  if (ControlsBuilt()) ButtonOk->setEnabled(!PublishRunning());
-}
+void TFormAddNote::EnableCommands() { ButtonOk->setEnabled(!PublishRunning()); }
 
 void TFormAddNote::ButtonOkClick() {
   sgNotes->CommitEdit();

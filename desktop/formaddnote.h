@@ -33,13 +33,13 @@ class TFormAddNote : public TDeferredWindow {
   void ButtonOkClick();
   void ButtonCancelClick();
 
-  TStringGrid* sgNotes;
-  QLabel* LabelDateURL;
-  QLineEdit* EditDateURL;
-  QLabel* LabelDateImage;
-  QLineEdit* EditDateImage;
-  QPushButton* ButtonOk;
-  QPushButton* ButtonCancel;
+  TStringGrid* sgNotes = nullptr;
+  QLabel* LabelDateURL = nullptr;
+  QLineEdit* EditDateURL = nullptr;
+  QLabel* LabelDateImage = nullptr;
+  QLineEdit* EditDateImage = nullptr;
+  QPushButton* ButtonOk = nullptr;
+  QPushButton* ButtonCancel = nullptr;
 
  protected:
   void MakeControls() override;

@@ -54,148 +54,148 @@ class TFormCfg : public TDeferredWindow {
   std::string SavedCalendarName;
 
   // Below the tabs, and the tabs.
-  QPushButton* ButtonOk;
-  QPushButton* ButtonCancel;
-  QTabWidget* PageControlConfiguration;
-  QWidget* TabSheetCalendars;
-  QWidget* TabSheetOutput;
-  QWidget* TabSheetLang;
-  QWidget* TabSheetAppear;
-  QWidget* TabSheetColors;
-  QWidget* TabSheetMeta;
-  QWidget* TabSheetHTML;
-  QWidget* TabSheetRecurring;
+  QPushButton* ButtonOk = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+  QTabWidget* PageControlConfiguration = nullptr;
+  QWidget* TabSheetCalendars = nullptr;
+  QWidget* TabSheetOutput = nullptr;
+  QWidget* TabSheetLang = nullptr;
+  QWidget* TabSheetAppear = nullptr;
+  QWidget* TabSheetColors = nullptr;
+  QWidget* TabSheetMeta = nullptr;
+  QWidget* TabSheetHTML = nullptr;
+  QWidget* TabSheetRecurring = nullptr;
 
   // "Calendars"
-  TEdit* EditNewCalendar;
-  QLabel* LabelNewCalendar;
-  QPushButton* ButtonCreate;
-  TRadioGroup* rgNewCfg;
-  TComboBox* cbDeleteCalendar;
-  QPushButton* ButtonDeleteCalendar;
-  QDateEdit* DateTimePickerPurge;
-  QLabel* LabelPurgeDate;
+  TEdit* EditNewCalendar = nullptr;
+  QLabel* LabelNewCalendar = nullptr;
+  QPushButton* ButtonCreate = nullptr;
+  TRadioGroup* rgNewCfg = nullptr;
+  TComboBox* cbDeleteCalendar = nullptr;
+  QPushButton* ButtonDeleteCalendar = nullptr;
+  QDateEdit* DateTimePickerPurge = nullptr;
+  QLabel* LabelPurgeDate = nullptr;
 
   // "Output"
-  TEdit* EditPath;
-  QLabel* LabelHTMLoutputPath;
-  QPushButton* ButtonBrowseHTMLOutput;
-  TRadioGroup* rgStartyear;
-  TRadioGroup* rgHTMLfilename;
-  TRadioGroup* rgStartweek;
-  QDateEdit* DateTimePickerSelectStart;
-  QLabel* LabelSelectStart;
-  QCheckBox* cbAddYear;
-  QGroupBox* gbFTP;
-  TEdit* EditFTPUsername;
-  TEdit* EditFTPhost;
-  TEdit* EditFTPport;
-  TEdit* EditFTPPassword;
-  TEdit* EditFTPpath;
-  TRadioGroup* rgFilenameExtension;
-  QCheckBox* cbAllowLink;
+  TEdit* EditPath = nullptr;
+  QLabel* LabelHTMLoutputPath = nullptr;
+  QPushButton* ButtonBrowseHTMLOutput = nullptr;
+  TRadioGroup* rgStartyear = nullptr;
+  TRadioGroup* rgHTMLfilename = nullptr;
+  TRadioGroup* rgStartweek = nullptr;
+  QDateEdit* DateTimePickerSelectStart = nullptr;
+  QLabel* LabelSelectStart = nullptr;
+  QCheckBox* cbAddYear = nullptr;
+  QGroupBox* gbFTP = nullptr;
+  TEdit* EditFTPUsername = nullptr;
+  TEdit* EditFTPhost = nullptr;
+  TEdit* EditFTPport = nullptr;
+  TEdit* EditFTPPassword = nullptr;
+  TEdit* EditFTPpath = nullptr;
+  TRadioGroup* rgFilenameExtension = nullptr;
+  QCheckBox* cbAllowLink = nullptr;
 
   // "Language"
-  TComboBox* cbLanguage;
-  QLabel* LabelSelectLanguage;
-  TRadioGroup* rgLanguage;
-  TEdit* EditLanguage;
-  QLabel* LabelCurrentLangauage;
-  QGroupBox* gbDayNames;
-  TEdit* EditSun;
-  TEdit* EditMon;
-  TEdit* EditTue;
-  TEdit* EditWed;
-  TEdit* EditThu;
-  TEdit* EditFri;
-  TEdit* EditSat;
-  QPushButton* ButtonAddLang;
-  QGroupBox* gbMonthNames;
-  TEdit* EditJan;
-  TEdit* EditFeb;
-  TEdit* EditMar;
-  TEdit* EditApr;
-  TEdit* EditMay;
-  TEdit* EditJun;
-  TEdit* EditJul;
-  TEdit* EditAug;
-  TEdit* EditSep;
-  TEdit* EditOct;
-  TEdit* EditNov;
-  TEdit* EditDec;
-  QPlainTextEdit* Memo1;
+  TComboBox* cbLanguage = nullptr;
+  QLabel* LabelSelectLanguage = nullptr;
+  TRadioGroup* rgLanguage = nullptr;
+  TEdit* EditLanguage = nullptr;
+  QLabel* LabelCurrentLangauage = nullptr;
+  QGroupBox* gbDayNames = nullptr;
+  TEdit* EditSun = nullptr;
+  TEdit* EditMon = nullptr;
+  TEdit* EditTue = nullptr;
+  TEdit* EditWed = nullptr;
+  TEdit* EditThu = nullptr;
+  TEdit* EditFri = nullptr;
+  TEdit* EditSat = nullptr;
+  QPushButton* ButtonAddLang = nullptr;
+  QGroupBox* gbMonthNames = nullptr;
+  TEdit* EditJan = nullptr;
+  TEdit* EditFeb = nullptr;
+  TEdit* EditMar = nullptr;
+  TEdit* EditApr = nullptr;
+  TEdit* EditMay = nullptr;
+  TEdit* EditJun = nullptr;
+  TEdit* EditJul = nullptr;
+  TEdit* EditAug = nullptr;
+  TEdit* EditSep = nullptr;
+  TEdit* EditOct = nullptr;
+  TEdit* EditNov = nullptr;
+  TEdit* EditDec = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
   // The same boxes by number: Sunday first, January first.
   std::array<TEdit*, 7> DayEdits{};
   std::array<TEdit*, 12> MonthEdits{};
 
   // "Appearance"
-  QGroupBox* gbAlign;
-  TRadioGroup* rgAlignTable;
-  TRadioGroup* rgAlignDate;
-  TRadioGroup* rgYearLabel;
-  TRadioGroup* rgMonthLabel;
-  QGroupBox* gbHeadingTags;
-  TComboBox* cbHeadingYear;
-  TComboBox* cbHeadingMonth;
-  TComboBox* cbHeadingDay;
-  TEdit* EditStyleSheet;
-  TEdit* EditbgImage;
-  TEdit* EditFont;
-  QLabel* LabelFont;
-  QPushButton* ButtonFont;
-  TSpinEdit* SpinEditBorderWidth;
-  TSpinEdit* SpinEditWidth;
-  QCheckBox* cbLastUpdate;
-  QCheckBox* cbDisplayTitle;
-  QCheckBox* cbBorderColor;
-  QCheckBox* cbColumnWidth;
-  QCheckBox* cbRowHeight;
-  TComboBox* cbNoteDivider;
-  QLabel* Label1;
-  TRadioGroup* rgMonthLinks;
+  QGroupBox* gbAlign = nullptr;
+  TRadioGroup* rgAlignTable = nullptr;
+  TRadioGroup* rgAlignDate = nullptr;
+  TRadioGroup* rgYearLabel = nullptr;
+  TRadioGroup* rgMonthLabel = nullptr;
+  QGroupBox* gbHeadingTags = nullptr;
+  TComboBox* cbHeadingYear = nullptr;
+  TComboBox* cbHeadingMonth = nullptr;
+  TComboBox* cbHeadingDay = nullptr;
+  TEdit* EditStyleSheet = nullptr;
+  TEdit* EditbgImage = nullptr;
+  TEdit* EditFont = nullptr;
+  QLabel* LabelFont = nullptr;
+  QPushButton* ButtonFont = nullptr;
+  TSpinEdit* SpinEditBorderWidth = nullptr;
+  TSpinEdit* SpinEditWidth = nullptr;
+  QCheckBox* cbLastUpdate = nullptr;
+  QCheckBox* cbDisplayTitle = nullptr;
+  QCheckBox* cbBorderColor = nullptr;
+  QCheckBox* cbColumnWidth = nullptr;
+  QCheckBox* cbRowHeight = nullptr;
+  TComboBox* cbNoteDivider = nullptr;
+  QLabel* Label1 = nullptr;
+  TRadioGroup* rgMonthLinks = nullptr;
 
   // "Colors": the buttons and the preview of a small month.
-  QPushButton* ButtonBGmain;
-  QPushButton* ButtonFGmain;
-  QPushButton* ButtonBGmonth;
-  QPushButton* ButtonFGmonth;
-  QPushButton* ButtonBGday;
-  QPushButton* ButtonFGday;
-  QPushButton* ButtonBGblank;
-  QPushButton* ButtonFGblank;
-  QPushButton* ButtonBGdate;
-  QPushButton* ButtonFGdate;
-  QPushButton* ButtonBGnote;
-  QPushButton* ButtonFGnote;
-  QPushButton* ButtonBorder;
-  QFrame* PanelMain;
-  QLabel* LabelMainFG;
-  QFrame* PanelBorder;
-  QLabel* PanelMonth;
-  QLabel* PanelSun;
-  QLabel* PanelMon;
-  QLabel* PanelTue;
-  QLabel* PanelWed;
-  QLabel* PanelThu;
-  QLabel* PanelFri;
-  QLabel* PanelSat;
-  QLabel* PanelBlank1;
-  QLabel* PanelBlank2;
-  QLabel* PanelBlank3;
-  QLabel* PanelBlank4;
-  QLabel* PanelBlank5;
-  QLabel* PanelDate1;
-  QLabel* PanelDate2;
-  QLabel* PanelDate3;
-  QLabel* PanelDate4;
-  QLabel* PanelDate5;
-  QLabel* PanelDate6;
-  QLabel* PanelDate7;
-  QLabel* PanelDate8;
-  QLabel* PanelDate9;
-  QLabel* LabelNote1;  // on PanelDate3
-  QLabel* LabelNote2;  // on PanelDate6
-  QLabel* LabelNote3;  // on PanelDate8
+  QPushButton* ButtonBGmain = nullptr;
+  QPushButton* ButtonFGmain = nullptr;
+  QPushButton* ButtonBGmonth = nullptr;
+  QPushButton* ButtonFGmonth = nullptr;
+  QPushButton* ButtonBGday = nullptr;
+  QPushButton* ButtonFGday = nullptr;
+  QPushButton* ButtonBGblank = nullptr;
+  QPushButton* ButtonFGblank = nullptr;
+  QPushButton* ButtonBGdate = nullptr;
+  QPushButton* ButtonFGdate = nullptr;
+  QPushButton* ButtonBGnote = nullptr;
+  QPushButton* ButtonFGnote = nullptr;
+  QPushButton* ButtonBorder = nullptr;
+  QFrame* PanelMain = nullptr;
+  QLabel* LabelMainFG = nullptr;
+  QFrame* PanelBorder = nullptr;
+  QLabel* PanelMonth = nullptr;
+  QLabel* PanelSun = nullptr;
+  QLabel* PanelMon = nullptr;
+  QLabel* PanelTue = nullptr;
+  QLabel* PanelWed = nullptr;
+  QLabel* PanelThu = nullptr;
+  QLabel* PanelFri = nullptr;
+  QLabel* PanelSat = nullptr;
+  QLabel* PanelBlank1 = nullptr;
+  QLabel* PanelBlank2 = nullptr;
+  QLabel* PanelBlank3 = nullptr;
+  QLabel* PanelBlank4 = nullptr;
+  QLabel* PanelBlank5 = nullptr;
+  QLabel* PanelDate1 = nullptr;
+  QLabel* PanelDate2 = nullptr;
+  QLabel* PanelDate3 = nullptr;
+  QLabel* PanelDate4 = nullptr;
+  QLabel* PanelDate5 = nullptr;
+  QLabel* PanelDate6 = nullptr;
+  QLabel* PanelDate7 = nullptr;
+  QLabel* PanelDate8 = nullptr;
+  QLabel* PanelDate9 = nullptr;
+  QLabel* LabelNote1 = nullptr;  // on PanelDate3
+  QLabel* LabelNote2 = nullptr;  // on PanelDate6
+  QLabel* LabelNote3 = nullptr;  // on PanelDate8
   // The same previews by number.
   std::array<QLabel*, 7> PanelDays{};
   std::array<QLabel*, 5> PanelBlanks{};
@@ -203,27 +203,27 @@ class TFormCfg : public TDeferredWindow {
   std::array<QLabel*, 3> LabelNotes{};
 
   // "Meta tags"
-  TEdit* EditTitle;
-  TEdit* EditDescription;
-  TEdit* EditReplyTo;
-  TEdit* EditAuthor;
-  QCheckBox* cbAddMonthToTitle;
-  QGroupBox* gbKeywords;
+  TEdit* EditTitle = nullptr;
+  TEdit* EditDescription = nullptr;
+  TEdit* EditReplyTo = nullptr;
+  TEdit* EditAuthor = nullptr;
+  QCheckBox* cbAddMonthToTitle = nullptr;
+  QGroupBox* gbKeywords = nullptr;
   // One column of 50 cells, with the fixed column and row hidden: the cells
   // are Cells(1, 1) to Cells(1, 50).
-  TStringGrid* sgKeywords;
+  TStringGrid* sgKeywords = nullptr;
 
   // "Additional HTML"
-  TRadioGroup* rgHTML;
-  TEdit* EditHeaderfile;
-  TEdit* EditFooterfile;
-  QPlainTextEdit* MemoHeader;
-  QPlainTextEdit* MemoFooter;
-  QPushButton* BrowseHeaderfile;
-  QPushButton* ButtonBrowseFooterfile;
+  TRadioGroup* rgHTML = nullptr;
+  TEdit* EditHeaderfile = nullptr;
+  TEdit* EditFooterfile = nullptr;
+  QPlainTextEdit* MemoHeader = nullptr;
+  QPlainTextEdit* MemoFooter = nullptr;
+  QPushButton* BrowseHeaderfile = nullptr;
+  QPushButton* ButtonBrowseFooterfile = nullptr;
 
   // "Recurring"
-  TStringGrid* sgRecurring;
+  TStringGrid* sgRecurring = nullptr;
 
   // Handlers, connected as the controls are made.
   void FormCreate();

@@ -118,7 +118,6 @@ void TFormCfg::ButtonDeleteCalendarClick() {
 }
 
 void TFormCfg::EnableCommands() {
-  if (!ControlsBuilt()) return;
   const bool idle = !PublishRunning();
   for (QPushButton* button : {ButtonOk, ButtonCreate, ButtonDeleteCalendar}) button->setEnabled(idle);
 }

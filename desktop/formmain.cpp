@@ -230,13 +230,13 @@ void TFormMain::EnableCommands() {
   for (QPushButton* button : {ButtonWrite, ButtonPublish, ButtonExit}) button->setEnabled(idle);
   EnableCalendarSelector();
   // A window whose controls are not made yet sets them when it opens.
-  if (TFormCfg* cfg = FormCfg.Window()) cfg->EnableCommands();
-  if (TFormAddNote* editor = FormAddNote.Window()) editor->EnableCommands();
-  if (FormPurge) FormPurge->EnableCommands();
+  if (TFormCfg* cfg = FormCfg.IfBuilt()) cfg->EnableCommands();
+  if (TFormAddNote* editor = FormAddNote.IfBuilt()) editor->EnableCommands();
+  if (TFormPurge* purge = FormPurge.IfBuilt()) purge->EnableCommands();
 }
 
 void TFormMain::EnableCalendarSelector() {
-  const TFormCfg* cfg = FormCfg.Window();
+  const TFormCfg* cfg = FormCfg.IfBuilt();
   cbSelectCalendar->setEnabled(!PublishRunning() && !(cfg && cfg->isVisible()));
 }
 
@@ -380,23 +380,24 @@ void TFormMain::ButtonPublishClick() {
 void TFormMain::ButtonHelpClick() { ShellOpen("doc/index.html", "", "", SW_SHOWNORMAL); }
 
 void TFormMain::ButtonAboutClick() {
-  if (FormAbout) FormAbout->Open();
+  if (TFormAbout* about = FormAbout.Window()) about->Open();
 }
 
 void TFormMain::R() {
-  if (FormCfg) FormCfg->Open();
+  if (TFormCfg* cfg = FormCfg.Window()) cfg->Open();
 }
 
 void TFormMain::ButtonPurgeClick() {
-  if (FormPurge) FormPurge->Open();
+  if (TFormPurge* purge = FormPurge.Window()) purge->Open();
 }
 
 void TFormMain::Calendar1DblClick() {
-  if (!FormAddNote) return;
+  TFormAddNote* editor = FormAddNote.Window();
+  if (!editor) return;
   const TDate selected{Calendar1->Month(), Calendar1->Day(), Calendar1->Year()};
   UpdateDateLabel();
   FindDateRecord(selected.Month, selected.Day, selected.Year);
-  FormAddNote->Open(FromQt(LabelDate->text()));
+  editor->Open(FromQt(LabelDate->text()));
 }
 
 void TFormMain::ButtonExitClick() {

@@ -15,9 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormPurge::TFormPurge(QWidget* mainWindow) : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
+TFormPurge::TFormPurge(QWidget* mainWindow) : TDeferredWindow(nullptr, Qt::Window), mainWindow_(mainWindow) {
   setWindowTitle("Purge old items");
+  FormCreate();
+  hide();
+}
 
+void TFormPurge::MakeControls() {
   GaugeUsage = new TGauge(this);
   GaugeUsage->SetMinValue(0);
   GaugeUsage->SetMaxValue(NoteTableSize);
@@ -50,8 +54,6 @@ TFormPurge::TFormPurge(QWidget* mainWindow) : QWidget(nullptr, Qt::Window), main
 
   connect(Button1, &QPushButton::clicked, this, &TFormPurge::Button1Click);
   connect(ButtonDone, &QPushButton::clicked, this, &TFormPurge::ButtonDoneClick);
-  FormCreate();
-  hide();
 }
 
 void TFormPurge::FormCreate() {}

@@ -1,18 +1,18 @@
 // The purge window: how full the notes table is, and the purge of old entries.
 #pragma once
 
-#include <QWidget>
+#include "desktop/deferredwindow.h"
 
 class QLabel;
 class QPushButton;
 class TGauge;
 
-class TFormPurge : public QWidget {
+class TFormPurge : public TDeferredWindow {
   Q_OBJECT
 
  public:
   // mainWindow is disabled while the window is shown, and enabled and brought
-  // to the front when it closes.
+  // to the front when it closes. The controls are made at the window's first use.
   explicit TFormPurge(QWidget* mainWindow);
 
   // Shows the window over the main window, with the used slots of NoteTable
@@ -26,14 +26,15 @@ class TFormPurge : public QWidget {
   void Button1Click();
   void ButtonDoneClick();
 
-  TGauge* GaugeUsage;
-  QLabel* LabelPercentage;
-  QLabel* LabelPurge;
-  QLabel* LabelPurgeDate;
-  QPushButton* Button1;
-  QPushButton* ButtonDone;
+  TGauge* GaugeUsage = nullptr;
+  QLabel* LabelPercentage = nullptr;
+  QLabel* LabelPurge = nullptr;
+  QLabel* LabelPurgeDate = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* ButtonDone = nullptr;
 
  protected:
+  void MakeControls() override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -21,7 +21,7 @@
 
 TFormHandle<TFormCfg> FormCfg;
 TFormHandle<TFormAddNote> FormAddNote;
-TFormPurge* FormPurge = nullptr;
+TFormHandle<TFormPurge> FormPurge;
 TFormHandle<TFormAbout> FormAbout;
 
 std::function<std::string()> ExecutablePath = [] { return PathFromQt(QCoreApplication::applicationFilePath()); };
@@ -65,14 +65,10 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
-  delete FormAbout.Window();
-  FormAbout = nullptr;
-  delete FormPurge;
-  FormPurge = nullptr;
-  delete FormAddNote.Window();
-  FormAddNote = nullptr;
-  delete FormCfg.Window();
-  FormCfg = nullptr;
+  FormAbout.Destroy();
+  FormPurge.Destroy();
+  FormAddNote.Destroy();
+  FormCfg.Destroy();
   delete FormMain;  // clears FormMain
 }
 

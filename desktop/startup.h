@@ -2,6 +2,8 @@
 // and the program entry.
 #pragma once
 
+#include "desktop/deferredwindow.h"
+
 #include <functional>
 #include <string>
 
@@ -10,35 +12,11 @@ class TFormAddNote;
 class TFormCfg;
 class TFormPurge;
 
-// A window that makes its controls at its first use (a TDeferredWindow), as
-// every command and test reaches it: through the handle the controls are
-// made, so a start-up that never opens the window does not build them.
-template <typename T>
-class TFormHandle {
- public:
-  TFormHandle& operator=(T* window) {
-    window_ = window;
-    return *this;
-  }
-  // The window with its controls made (none when there is no window).
-  T* Get() const {
-    if (window_) window_->BuildControls();
-    return window_;
-  }
-  T* operator->() const { return Get(); }
-  operator T*() const { return Get(); }
-  // The window as it is, controls made or not.
-  T* Window() const { return window_; }
-
- private:
-  T* window_ = nullptr;
-};
-
 // The windows besides the main window (desktop/formmain.h), created once at
 // start-up in this order after it and hidden until shown.
 extern TFormHandle<TFormCfg> FormCfg;
 extern TFormHandle<TFormAddNote> FormAddNote;
-extern TFormPurge* FormPurge;
+extern TFormHandle<TFormPurge> FormPurge;
 extern TFormHandle<TFormAbout> FormAbout;
 
 // The running program's full path; tests set another.

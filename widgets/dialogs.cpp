@@ -36,6 +36,9 @@ class TFolderDialog : public QFileDialog {
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, true);
     setOption(QFileDialog::DontUseNativeDialog, true);
+    // Qt's private name for its Directory box. A Qt that names it otherwise
+    // leaves box_ empty: Choose is then given back by the event filter alone,
+    // and accept clears the selection at every choice.
     box_ = findChild<QLineEdit*>("fileNameEdit");
     for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
       if (qobject_cast<QFileSystemModel*>(view->model())) folders_ = view->selectionModel();
@@ -52,8 +55,9 @@ class TFolderDialog : public QFileDialog {
   void accept() override {
     // Qt's dialog at times keeps selected a folder that the path typed so far
     // named, and would take that one; what the Directory box names is the
-    // choice.
-    if (box_ && folders_ && !box_->text().isEmpty()) folders_->clearSelection();
+    // choice. Without the box at hand the selection always goes, and Qt takes
+    // what its box names (or the folder shown when it names none).
+    if (folders_ && (!box_ || !box_->text().isEmpty())) folders_->clearSelection();
     const QString folder = MissingFolder();
     if (!folder.isEmpty() && !OfferToCreateFolder(PathFromQt(folder))) return;
     QFileDialog::accept();

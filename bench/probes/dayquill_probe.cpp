@@ -9,7 +9,7 @@ namespace {
 
 // Runs inside the application object's constructor, before any start-up step.
 void WatchFirstFrame() {
-  new probe::TFirstFrame([]() -> QWidget* { return FormMain; }, [] { return FormAbout.Window() != nullptr; });
+  new probe::TFirstFrame([]() -> QWidget* { return FormMain; }, [] { return FormAbout.Created(); });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The about box: its texts and banner, the two links, and Ok as its only way out.
 #include "desktop/formabout.h"
 
-#include "desktop/startup.h"
 #include "pages/version.h"
 #include "tests/support/fixtures.h"
 #include "widgets/dialogs.h"
@@ -67,20 +66,20 @@ class AboutBoxTest : public TempFolderTest {
 };
 
 TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
-  EXPECT_FALSE(about->isVisible());
-  EXPECT_EQ(about->windowTitle(), "About Quillmont");
-  EXPECT_EQ(about->LabelProgramName->text(), "Quillmont");
-  EXPECT_EQ(about->LabelVersion->text(), "Version 4.02 05 February 2002");
-  EXPECT_EQ(about->LabelEmail->text(), ContactAddress);
-  EXPECT_EQ(about->LabelURL->text(), MakerWebAddress);
-  EXPECT_EQ(about->LabelURL->toolTip(), "Visit my web page");
-  EXPECT_EQ(about->Image2->toolTip(), "See my wishlist");
+  EXPECT_FALSE(about.Window()->isVisible());
+  EXPECT_EQ(about.Window()->windowTitle(), "About Quillmont");
+  EXPECT_EQ(about.Window()->LabelProgramName->text(), "Quillmont");
+  EXPECT_EQ(about.Window()->LabelVersion->text(), "Version 4.02 05 February 2002");
+  EXPECT_EQ(about.Window()->LabelEmail->text(), ContactAddress);
+  EXPECT_EQ(about.Window()->LabelURL->text(), MakerWebAddress);
+  EXPECT_EQ(about.Window()->LabelURL->toolTip(), "Visit my web page");
+  EXPECT_EQ(about.Window()->Image2->toolTip(), "See my wishlist");
   // The icon as any image reader of Qt gives it, alpha channel included.
   const QImage icon(":/about/icon.png");
   ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(about->Image2->pixmap().toImage().convertToFormat(icon.format()), icon);
+  EXPECT_EQ(about.Window()->Image2->pixmap().toImage().convertToFormat(icon.format()), icon);
 
-  const QImage banner = about->Image1->pixmap().toImage();
+  const QImage banner = about.Window()->Image1->pixmap().toImage();
   ASSERT_FALSE(banner.isNull());
   EXPECT_EQ(banner.size(), QSize(400, 80));
   std::set<QRgb> colours;
@@ -91,12 +90,12 @@ TEST_F(AboutBoxTest, IsCreatedHiddenWithItsTextsBannerAndIcon) {
 }
 
 TEST_F(AboutBoxTest, DoubleClicksOpenTheMakersPagesAndTheBoxStaysOpen) {
-  about->Open();
-  DoubleClick(about->LabelURL);
-  DoubleClick(about->LabelURL);
-  DoubleClick(about->Image2);
+  about.Window()->Open();
+  DoubleClick(about.Window()->LabelURL);
+  DoubleClick(about.Window()->LabelURL);
+  DoubleClick(about.Window()->Image2);
   EXPECT_EQ(opened, (std::vector<std::string>{MakerWebAddress, MakerWebAddress, WishListAddress}));
-  EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(about.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
 }
 
@@ -105,7 +104,7 @@ TEST_F(AboutBoxTest, ControlsMadeAtTheFirstUseShowTheBannerTheCreationDecoded) {
   TDialogScope dialogs(answers);
   // With the pictures gone a second decoding could only fail with its box.
   RemoveProgramPictures();
-  const QImage banner = about->Image1->pixmap().toImage();
+  const QImage banner = about.Window()->Image1->pixmap().toImage();
   RestoreProgramPictures();
   EXPECT_TRUE(answers.Shown.empty());
   EXPECT_EQ(banner.size(), QSize(400, 80));
@@ -118,24 +117,24 @@ TEST_F(AboutBoxTest, OpensCentredOverTheMainWindowTheFirstTimeAndLater) {
   for (const QPoint& at : {QPoint(120, 90), QPoint(300, 40)}) {
     SCOPED_TRACE(at.x());
     mainWindow->move(at);
-    about->Open();
-    ASSERT_TRUE(about->isVisible());
-    EXPECT_NE(about->size(), QSize(640, 480));
-    const QPoint offset = about->frameGeometry().center() - mainWindow->frameGeometry().center();
+    about.Window()->Open();
+    ASSERT_TRUE(about.Window()->isVisible());
+    EXPECT_NE(about.Window()->size(), QSize(640, 480));
+    const QPoint offset = about.Window()->frameGeometry().center() - mainWindow->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << ", " << offset.y();
-    about->ButtonOk->click();
+    about.Window()->ButtonOk->click();
   }
 }
 
 TEST_F(AboutBoxTest, OnlyOkClosesIt) {
-  about->Open();
-  EXPECT_TRUE(about->isVisible());
+  about.Window()->Open();
+  EXPECT_TRUE(about.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
-  EXPECT_FALSE(about->close());
-  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(about.Window()->close());
+  EXPECT_TRUE(about.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
-  about->ButtonOk->click();
-  EXPECT_FALSE(about->isVisible());
+  about.Window()->ButtonOk->click();
+  EXPECT_FALSE(about.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_TRUE(opened.empty());
 }

@@ -4,7 +4,6 @@
 
 #include "data/notes.h"
 #include "data/state.h"
-#include "desktop/startup.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/griddrag.h"
 #include "widgets/dialogs.h"
@@ -48,9 +47,9 @@ class NoteEditorTest : public TempFolderTest {
   void OpenOn(TDate date) {
     gridDate = date;
     FindDateRecord(date.Month, date.Day, date.Year);
-    editor->Open("March 5, 2002");
+    editor.Window()->Open("March 5, 2002");
   }
-  QString Cell(int col, int row) const { return editor->sgNotes->Cells(col, row); }
+  QString Cell(int col, int row) const { return editor.Window()->sgNotes->Cells(col, row); }
   std::string NotesFileBytes() { return ReadBytes(Path("calendars/default calendar")); }
   // The notes file as lines without their CR LF.
   std::vector<std::string> NotesFileLines() {
@@ -86,31 +85,31 @@ class NoteEditorTest : public TempFolderTest {
 };
 
 TEST_F(NoteEditorTest, OpensEmptyOnADateWithoutAnEntryAndOkStoresAnEmptyEntry) {
-  EXPECT_EQ(editor->windowTitle(), "Note editor");
-  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(editor.Window()->windowTitle(), "Note editor");
+  EXPECT_FALSE(editor.Window()->isVisible());
   EXPECT_EQ(Cell(1, 0), "Note");
   EXPECT_EQ(Cell(2, 0), "URL for note");
   NoteTable[0] = FullEntry({3, 4, 2002});
   // Text typed at an earlier opening and cancelled must not come back.
   OpenOn({3, 4, 2002});
-  editor->sgNotes->SetCells(1, 7, "typed and cancelled");
-  editor->EditDateImage->setText("typed.gif");
-  editor->ButtonCancelClick();
+  editor.Window()->sgNotes->SetCells(1, 7, "typed and cancelled");
+  editor.Window()->EditDateImage->setText("typed.gif");
+  editor.Window()->ButtonCancelClick();
 
   OpenOn(March5);
-  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(editor.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
-  EXPECT_EQ(editor->windowTitle(), "Adding note for March 5, 2002");
-  EXPECT_EQ(editor->focusWidget(), editor->sgNotes);
+  EXPECT_EQ(editor.Window()->windowTitle(), "Adding note for March 5, 2002");
+  EXPECT_EQ(editor.Window()->focusWidget(), editor.Window()->sgNotes);
   for (int k = 1; k <= NotesPerDate; ++k) {
     EXPECT_EQ(Cell(1, k), "") << k;
     EXPECT_EQ(Cell(2, k), "") << k;
   }
-  EXPECT_EQ(editor->EditDateURL->text(), "");
-  EXPECT_EQ(editor->EditDateImage->text(), "");
+  EXPECT_EQ(editor.Window()->EditDateURL->text(), "");
+  EXPECT_EQ(editor.Window()->EditDateImage->text(), "");
 
-  editor->ButtonOk->click();
-  EXPECT_FALSE(editor->isVisible());
+  editor.Window()->ButtonOk->click();
+  EXPECT_FALSE(editor.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   TNoteRecord expected;
   expected.Month = 3;
@@ -135,10 +134,10 @@ TEST_F(NoteEditorTest, TenNotesWithTenLinksAreShownAndStoredUnchanged) {
   EXPECT_EQ(Cell(1, 1), "note 1");
   EXPECT_EQ(Cell(1, 10), "note 10");
   EXPECT_EQ(Cell(2, 10), "http://links.example/10.html");
-  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
-  EXPECT_EQ(editor->EditDateImage->text(), "star.gif");
+  EXPECT_EQ(editor.Window()->EditDateURL->text(), "http://links.example/day.html");
+  EXPECT_EQ(editor.Window()->EditDateImage->text(), "star.gif");
 
-  editor->ButtonOk->click();
+  editor.Window()->ButtonOk->click();
   EXPECT_EQ(NoteTable[1], entry);
   EXPECT_EQ(CountUsedSlots(), 2);
   const auto lines = NotesFileLines();
@@ -150,17 +149,17 @@ TEST_F(NoteEditorTest, TenNotesWithTenLinksAreShownAndStoredUnchanged) {
 TEST_F(NoteEditorTest, TextsAreCutToTheirWidthsAndDoubleQuotesBecomeApostrophes) {
   OpenOn(March5);
   const std::string longNote(150, 'n');
-  editor->sgNotes->SetCells(1, 1, QString::fromStdString(longNote));
+  editor.Window()->sgNotes->SetCells(1, 1, QString::fromStdString(longNote));
   EXPECT_EQ(Cell(1, 1).size(), 150);  // the grid takes any length; OK cuts
-  editor->sgNotes->SetCells(1, 2, R"(<a href="sale.html">Sale</a>)");
-  editor->sgNotes->SetCells(2, 2, R"(page.html?q="x")");
-  editor->EditDateURL->setText(QString(130, 'u'));
-  editor->EditDateImage->setText("a-picture-name-of-thirty-chars");
-  EXPECT_EQ(editor->EditDateImage->text(), "a-picture-name-of-thirty-");  // cannot be typed longer
-  editor->EditDateURL->setText(QString(130, 'u'));
-  EXPECT_EQ(editor->EditDateURL->text().size(), 100);
+  editor.Window()->sgNotes->SetCells(1, 2, R"(<a href="sale.html">Sale</a>)");
+  editor.Window()->sgNotes->SetCells(2, 2, R"(page.html?q="x")");
+  editor.Window()->EditDateURL->setText(QString(130, 'u'));
+  editor.Window()->EditDateImage->setText("a-picture-name-of-thirty-chars");
+  EXPECT_EQ(editor.Window()->EditDateImage->text(), "a-picture-name-of-thirty-");  // cannot be typed longer
+  editor.Window()->EditDateURL->setText(QString(130, 'u'));
+  EXPECT_EQ(editor.Window()->EditDateURL->text().size(), 100);
 
-  editor->ButtonOk->click();
+  editor.Window()->ButtonOk->click();
   EXPECT_EQ(NoteTable[0].Notes[0].str(), longNote.substr(0, 100));
   EXPECT_EQ(NoteTable[0].Notes[1].str(), "<a href='sale.html'>Sale</a>");
   EXPECT_EQ(NoteTable[0].NoteURLs[1].str(), "page.html?q='x'");
@@ -176,12 +175,12 @@ TEST_F(NoteEditorTest, TextsAreCutToTheirWidthsAndDoubleQuotesBecomeApostrophes)
 TEST_F(NoteEditorTest, LineBreaksOfPastedTextBecomeBlanks) {
   NoteTable[1] = FullEntry({3, 6, 2002});
   OpenOn(March5);
-  editor->sgNotes->SetCells(1, 1, "first line\r\nsecond line");
-  editor->sgNotes->SetCells(2, 1, "http://links.example/\ra.html");
-  editor->sgNotes->SetCells(1, 2, "one\ntwo\n");
-  editor->EditDateURL->insert("day\r\n.html");
-  editor->EditDateImage->insert("star\n.gif");
-  editor->ButtonOk->click();
+  editor.Window()->sgNotes->SetCells(1, 1, "first line\r\nsecond line");
+  editor.Window()->sgNotes->SetCells(2, 1, "http://links.example/\ra.html");
+  editor.Window()->sgNotes->SetCells(1, 2, "one\ntwo\n");
+  editor.Window()->EditDateURL->insert("day\r\n.html");
+  editor.Window()->EditDateImage->insert("star\n.gif");
+  editor.Window()->ButtonOk->click();
   const TNoteRecord stored = NoteTable[0];
   EXPECT_EQ(stored.Notes[0].str(), "first line second line");
   EXPECT_EQ(stored.NoteURLs[0].str(), "http://links.example/ a.html");
@@ -197,9 +196,9 @@ TEST_F(NoteEditorTest, LineBreaksOfPastedTextBecomeBlanks) {
 TEST_F(NoteEditorTest, ARowDraggedAboveTheFirstIsStoredAtItsNewPlaceWithItsLink) {
   NoteTable[0] = FullEntry(March5);
   OpenOn(March5);
-  DragGridRow(*editor->sgNotes, 3, 1);
+  DragGridRow(*editor.Window()->sgNotes, 3, 1);
   ASSERT_EQ(Cell(1, 1), "note 3");
-  editor->ButtonOk->click();
+  editor.Window()->ButtonOk->click();
   const TNoteRecord& stored = NoteTable[0];
   EXPECT_EQ(stored.Notes[0].str(), "note 3");
   EXPECT_EQ(stored.NoteURLs[0].str(), "http://links.example/3.html");
@@ -216,11 +215,11 @@ TEST_F(NoteEditorTest, CancelStoresNothingAndTheNextOpeningShowsTheStoredEntry) 
   const TNoteTable before = NoteTable;
   const std::string fileBefore = NotesFileBytes();
   OpenOn(March5);
-  editor->sgNotes->SetCells(1, 1, "typed");
-  editor->sgNotes->SetCells(2, 9, "typed link");
-  editor->EditDateURL->setText("typed.html");
-  editor->ButtonCancel->click();
-  EXPECT_FALSE(editor->isVisible());
+  editor.Window()->sgNotes->SetCells(1, 1, "typed");
+  editor.Window()->sgNotes->SetCells(2, 9, "typed link");
+  editor.Window()->EditDateURL->setText("typed.html");
+  editor.Window()->ButtonCancel->click();
+  EXPECT_FALSE(editor.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NoteTable, before);
   EXPECT_EQ(NotesFileBytes(), fileBefore);
@@ -228,7 +227,7 @@ TEST_F(NoteEditorTest, CancelStoresNothingAndTheNextOpeningShowsTheStoredEntry) 
   OpenOn(March5);
   EXPECT_EQ(Cell(1, 1), "note 1");
   EXPECT_EQ(Cell(2, 9), "http://links.example/9.html");
-  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
+  EXPECT_EQ(editor.Window()->EditDateURL->text(), "http://links.example/day.html");
 }
 
 // A cell still being edited when the editor closes: its text must not reach the
@@ -238,44 +237,44 @@ TEST_F(NoteEditorTest, ACellBeingEditedAtCancelLeavesNothingForTheNextOpening) {
   for (const bool byMouse : {true, false}) {
     SCOPED_TRACE(byMouse ? "Cancel clicked" : "Cancel by its handler");
     OpenOn(March5);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-    editor->sgNotes->setCurrentCell(0, 0);
-    editor->sgNotes->editItem(editor->sgNotes->item(0, 0));
-    auto* cellEditor = editor->sgNotes->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.Window()));
+    editor.Window()->sgNotes->setCurrentCell(0, 0);
+    editor.Window()->sgNotes->editItem(editor.Window()->sgNotes->item(0, 0));
+    auto* cellEditor = editor.Window()->sgNotes->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(cellEditor, nullptr);
     cellEditor->setText("typed and cancelled");
     if (byMouse) {
-      QTest::mouseClick(editor->ButtonCancel, Qt::LeftButton);
+      QTest::mouseClick(editor.Window()->ButtonCancel, Qt::LeftButton);
     } else {
-      editor->ButtonCancelClick();
+      editor.Window()->ButtonCancelClick();
     }
-    ASSERT_FALSE(editor->isVisible());
+    ASSERT_FALSE(editor.Window()->isVisible());
     EXPECT_EQ(NoteTable[0].Notes[0].str(), "note 1");
 
     OpenOn(March5);
     EXPECT_EQ(Cell(1, 1), "note 1");
-    editor->ButtonOk->click();
+    editor.Window()->ButtonOk->click();
     EXPECT_EQ(NoteTable[0].Notes[0].str(), "note 1");
   }
 }
 
 TEST_F(NoteEditorTest, CannotBeMadeSmallerThan550By340AndSplitsItsWidthBetweenTheColumns) {
-  EXPECT_EQ(editor->size(), QSize(550, 340));
-  EXPECT_EQ(editor->sgNotes->ColWidth(1), 257);
+  EXPECT_EQ(editor.Window()->size(), QSize(550, 340));
+  EXPECT_EQ(editor.Window()->sgNotes->ColWidth(1), 257);
   OpenOn(March5);
-  editor->resize(400, 200);
-  EXPECT_EQ(editor->size(), QSize(550, 340));
+  editor.Window()->resize(400, 200);
+  EXPECT_EQ(editor.Window()->size(), QSize(550, 340));
   const struct {
     int width;
     int column;
   } cases[] = {{800, 382}, {801, 382}, {551, 257}, {550, 257}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
-    editor->resize(c.width, 400);
-    EXPECT_EQ(editor->width(), c.width);
-    EXPECT_EQ(editor->sgNotes->ColWidth(0), 20);
-    EXPECT_EQ(editor->sgNotes->ColWidth(1), c.column);
-    EXPECT_EQ(editor->sgNotes->ColWidth(2), c.column);
+    editor.Window()->resize(c.width, 400);
+    EXPECT_EQ(editor.Window()->width(), c.width);
+    EXPECT_EQ(editor.Window()->sgNotes->ColWidth(0), 20);
+    EXPECT_EQ(editor.Window()->sgNotes->ColWidth(1), c.column);
+    EXPECT_EQ(editor.Window()->sgNotes->ColWidth(2), c.column);
   }
 }
 
@@ -290,17 +289,17 @@ TEST_F(NoteEditorTest, IsDrawnHiddenBeforeItsFirstUseWithItsColumnsPlaced) {
 
 TEST_F(NoteEditorTest, AFailedWriteKeepsTheEditorOpenAndOkTriesAgain) {
   OpenOn(March5);
-  editor->sgNotes->SetCells(1, 1, "kept");
+  editor.Window()->sgNotes->SetCells(1, 1, "kept");
   std::filesystem::remove_all(Path("calendars"));
-  editor->ButtonOk->click();
+  editor.Window()->ButtonOk->click();
   EXPECT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Invalid filename"});
-  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(editor.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
   EXPECT_EQ(NoteTable[0].Notes[0].str(), "kept");  // already in the table
 
   std::filesystem::create_directory(Path("calendars"));
-  editor->ButtonOk->click();
-  EXPECT_FALSE(editor->isVisible());
+  editor.Window()->ButtonOk->click();
+  EXPECT_FALSE(editor.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NotesFileLines()[0], NoteLine(NoteTable[0]));
 }
@@ -318,28 +317,28 @@ TEST_F(NoteEditorTest, AFullTableKeepsTheEditorOpenWithWhatWasTyped) {
   const ino_t inodeBefore = st.st_ino;
 
   OpenOn(March5);
-  editor->sgNotes->SetCells(1, 1, "no room");
-  editor->sgNotes->SetCells(2, 1, "http://links.example/room.html");
-  editor->sgNotes->SetCells(1, 4, "fourth");
-  QTest::keyClicks(editor->EditDateURL, "http://links.example/day.html");
-  QTest::keyClicks(editor->EditDateImage, "sun.gif");
-  QTest::mouseClick(editor->ButtonOk, Qt::LeftButton);
+  editor.Window()->sgNotes->SetCells(1, 1, "no room");
+  editor.Window()->sgNotes->SetCells(2, 1, "http://links.example/room.html");
+  editor.Window()->sgNotes->SetCells(1, 4, "fourth");
+  QTest::keyClicks(editor.Window()->EditDateURL, "http://links.example/day.html");
+  QTest::keyClicks(editor.Window()->EditDateImage, "sun.gif");
+  QTest::mouseClick(editor.Window()->ButtonOk, Qt::LeftButton);
 
   EXPECT_EQ(Messages, std::vector<std::string>{"Maximum entries exceeded. Purge old entries."});
-  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(editor.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
   EXPECT_EQ(Cell(1, 1), "no room");
   EXPECT_EQ(Cell(2, 1), "http://links.example/room.html");
   EXPECT_EQ(Cell(1, 4), "fourth");
-  EXPECT_EQ(editor->EditDateURL->text(), "http://links.example/day.html");
-  EXPECT_EQ(editor->EditDateImage->text(), "sun.gif");
+  EXPECT_EQ(editor.Window()->EditDateURL->text(), "http://links.example/day.html");
+  EXPECT_EQ(editor.Window()->EditDateImage->text(), "sun.gif");
   EXPECT_EQ(NoteTable, before);
   EXPECT_EQ(NotesFileBytes(), fileBefore);
   ASSERT_EQ(::stat(Path("calendars/default calendar").c_str(), &st), 0);
   EXPECT_NE(st.st_ino, inodeBefore);  // written again from the table, as it was
 
-  QTest::mouseClick(editor->ButtonCancel, Qt::LeftButton);
-  EXPECT_FALSE(editor->isVisible());
+  QTest::mouseClick(editor.Window()->ButtonCancel, Qt::LeftButton);
+  EXPECT_FALSE(editor.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NoteTable, before);
   EXPECT_EQ(NotesFileBytes(), fileBefore);

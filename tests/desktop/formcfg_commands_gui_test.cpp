@@ -78,7 +78,7 @@ TEST_F(FormCfgCommandsTest, SetUpCopiesTheCalendarListAndLoadsTheWorkingFoldersS
   WriteBytes(Path("dayquill.header"), "<b>top</b>\n");
   WriteBytes(Path("dayquill.footer"), "bottom");
   Restart();
-  Cfg = FormCfg;
+  Cfg = FormCfg.Window();
   EXPECT_EQ(Cfg->cbDeleteCalendar->Items(), (std::vector<std::string>{"Alpha", "default calendar", "work"}));
   EXPECT_EQ(Cfg->cbDeleteCalendar->Text(), "");
   EXPECT_EQ(HeaderSnippet, "<b>top</b>\r\n");
@@ -101,7 +101,7 @@ TEST_F(FormCfgCommandsTest, ControlsMadeAtTheFirstUseShowWhatTheCreationFound) {
   EXPECT_EQ(HeaderSnippet, "<b>top</b>\r\n");
   FormMain->cbSelectCalendar->AddItem("Beta");
   HeaderSnippet = "changed";
-  Cfg = FormCfg;
+  Cfg = FormCfg.Window();
   EXPECT_EQ(Cfg->cbDeleteCalendar->Items(), std::vector<std::string>{"default calendar"});
   EXPECT_EQ(FromQt(Cfg->MemoHeader->toPlainText()), "<b>top</b>\n");
   // Made quietly: the memo's text is no edit of the snippet.
@@ -439,7 +439,7 @@ TEST_F(FormCfgCommandsTest, NamesWithoutADotStillMakeCalendars) {
   EXPECT_EQ(listedCalendars(), listed);
 
   Restart();
-  Cfg = FormCfg;
+  Cfg = FormCfg.Window();
   EXPECT_EQ(listedCalendars(), listed);
   OpenWindow();
   for (const std::string& name : names) {

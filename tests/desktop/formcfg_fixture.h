@@ -21,7 +21,7 @@ class FormCfgTest : public DayquillTest {
     DayquillTest::SetUp();
     WriteBytes(Path("Deutsch.lang"), DeutschLang());
     Start();
-    Cfg = FormCfg;
+    Cfg = FormCfg.Window();
     ASSERT_NE(Cfg, nullptr);
   }
 

@@ -832,7 +832,7 @@ TEST_F(FormCfgSettingsTest, EveryByteOfASnippetSurvivesAKeystrokeInItsMemo) {
   } memos[] = {{"dayquill.header", &TFormCfg::MemoHeader}, {"dayquill.footer", &TFormCfg::MemoFooter}};
   for (const auto& m : memos) WriteBytes(Path(m.file), bytes);
   Restart();
-  Cfg = FormCfg;
+  Cfg = FormCfg.Window();
   OpenWindow();
   for (const auto& m : memos) {
     QPlainTextEdit* memo = Cfg->*m.memo;
@@ -1036,7 +1036,7 @@ TEST_F(FormCfgFailedOpeningTest, OkWritesBackEveryValueTheUserDidNotTouch) {
     WriteCalendar("default calendar", file);
     if (c.unreadableSnippet) MakeUnopenableFile(Path("calendars/dayquill.header"));
     Restart();
-    Cfg = FormCfg;
+    Cfg = FormCfg.Window();
     answers.Shown.clear();  // a missing language is told at start-up too
 
     OpenWindow();
@@ -1061,7 +1061,7 @@ TEST_F(FormCfgFailedOpeningTest, AFailedOpeningAfterAnotherCalendarsShowsThisOne
   const TLines file = With(DistinctFile(), {{"SELECTEDSTARTMONTH", "0"}});
   WriteCalendar("club", file);
   Restart();
-  Cfg = FormCfg;
+  Cfg = FormCfg.Window();
   const std::string defaultBefore = ReadBytes(Path("calendars/default calendar.cfg"));
   OpenWindow();
   Cfg->ButtonCancel->click();

@@ -153,14 +153,14 @@ class KeyringWindow : public DayquillTest {
   // Types password into the configuration window and presses OK; how long OK took.
   TClock::duration OkWithPassword(const std::string& password) {
     FormMain->ButtonCfg->click();
-    EXPECT_TRUE(FormCfg->isVisible());
-    FormCfg->EditFTPPassword->clear();
-    QTest::keyClicks(FormCfg->EditFTPPassword, QString::fromLatin1(password.c_str()));
+    EXPECT_TRUE(FormCfg.Window()->isVisible());
+    FormCfg.Window()->EditFTPPassword->clear();
+    QTest::keyClicks(FormCfg.Window()->EditFTPPassword, QString::fromLatin1(password.c_str()));
     FormMain->LabelDate->installEventFilter(&painted);
     Ticks = 0;
     ticker.start();
     const TClock::time_point start = TClock::now();
-    FormCfg->ButtonOk->click();
+    FormCfg.Window()->ButtonOk->click();
     const TClock::duration took = TClock::now() - start;
     ticker.stop();
     FormMain->LabelDate->removeEventFilter(&painted);
@@ -173,7 +173,7 @@ class KeyringWindow : public DayquillTest {
   void ExpectKeptForTheRun(const std::string& password, std::vector<std::string> before = {}) {
     before.push_back(NoStoreNotice);
     EXPECT_EQ(answers.Texts(TDialogKind::Plain), before);
-    EXPECT_FALSE(FormCfg->isVisible()) << "OK has ended";
+    EXPECT_FALSE(FormCfg.Window()->isVisible()) << "OK has ended";
     const std::string file = ReadBytes(CfgPath());
     EXPECT_NE(file.find("\r\nFTPPASSWORD=\r\n"), std::string::npos);
     EXPECT_EQ(file.find(password), std::string::npos);
@@ -183,9 +183,9 @@ class KeyringWindow : public DayquillTest {
     EXPECT_EQ(Settings.FTPPASSWORD.str(), "");
     ChooseCalendar(IndexOf("default calendar"));
     FormMain->ButtonCfg->click();
-    EXPECT_EQ(FormCfg->EditFTPPassword->displayText(), QString(static_cast<int>(password.size()), '*'));
+    EXPECT_EQ(FormCfg.Window()->EditFTPPassword->displayText(), QString(static_cast<int>(password.size()), '*'));
     EXPECT_EQ(Settings.FTPPASSWORD.str(), password);
-    FormCfg->ButtonCancel->click();
+    FormCfg.Window()->ButtonCancel->click();
     EXPECT_EQ(answers.Shown.size(), before.size()) << "told once";
   }
 
@@ -196,17 +196,17 @@ class KeyringWindow : public DayquillTest {
   void ExpectTheMessage(const std::string& why) {
     FormMain->ButtonCfg->click();
     EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{why});
-    EXPECT_EQ(FormCfg->EditFTPUsername->Text(), "club");
-    EXPECT_EQ(FormCfg->EditFTPPassword->Text(), "");
-    FormCfg->ButtonCancel->click();
+    EXPECT_EQ(FormCfg.Window()->EditFTPUsername->Text(), "club");
+    EXPECT_EQ(FormCfg.Window()->EditFTPPassword->Text(), "");
+    FormCfg.Window()->ButtonCancel->click();
 
     FormMain->ButtonPublish->click();
     EXPECT_EQ(answers.Texts(TDialogKind::Plain), (std::vector<std::string>{why, why}));
     EXPECT_TRUE(FormMain->ButtonExit->isEnabled());
 
     FormMain->ButtonCfg->click();
-    FormCfg->ButtonOk->click();
-    EXPECT_FALSE(FormCfg->isVisible());
+    FormCfg.Window()->ButtonOk->click();
+    EXPECT_FALSE(FormCfg.Window()->isVisible());
     EXPECT_EQ(answers.Texts(TDialogKind::Plain), (std::vector<std::string>{why, why})) << "told once";
     EXPECT_EQ(ReadBytes(CfgPath()), SiteFile(NoServerPort));
   }
@@ -260,11 +260,11 @@ TEST_F(KeyringWindow, TheFirstUseOfThePasswordWhileTheUnlockPromptWaits) {
   EXPECT_LT(took, std::chrono::seconds(Bound + 5));
   EXPECT_GT(Ticks, 50) << "the event loop ran while the opening waited";
   EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{NoAnswerText});
-  EXPECT_EQ(FormCfg->EditFTPPassword->Text(), "");
-  EXPECT_EQ(FormCfg->EditFTPUsername->Text(), "club");
+  EXPECT_EQ(FormCfg.Window()->EditFTPPassword->Text(), "");
+  EXPECT_EQ(FormCfg.Window()->EditFTPUsername->Text(), "club");
   EXPECT_EQ(FormMain->cbSelectCalendar->Items(), (std::vector<std::string>{"default calendar", "work"}));
   EXPECT_TRUE(KeyringAnswers(ResolvedPath(CfgPath()))) << "the service still runs";
-  FormCfg->ButtonCancel->click();
+  FormCfg.Window()->ButtonCancel->click();
 
   // No Secret Service for the run: OK asks no more.
   EXPECT_LT(OkWithPassword("typed pw"), std::chrono::seconds(1));
@@ -298,10 +298,11 @@ TEST_F(KeyringWindow, ClicksAndKeysWaitWhileTheStoreDoesNotAnswer) {
   QObject::connect(&during, &QTimer::timeout, [&] {
     if (acted || !CredentialCallWaiting()) return;
     acted = true;
-    shownWhileWaiting = FormCfg->isVisible();
-    titleWhileWaiting = FormCfg->EditTitle->Text();
-    typing = std::make_unique<TBesideTheTest>(ClickOn(FormCfg->EditDescription) +
-                                              " && xdotool type --delay 20 'Sailing' && " + ClickOn(FormCfg->ButtonOk));
+    shownWhileWaiting = FormCfg.Window()->isVisible();
+    titleWhileWaiting = FormCfg.Window()->EditTitle->Text();
+    typing = std::make_unique<TBesideTheTest>(ClickOn(FormCfg.Window()->EditDescription) +
+                                              " && xdotool type --delay 20 'Sailing' && " +
+                                              ClickOn(FormCfg.Window()->ButtonOk));
   });
   during.start(10);
   struct {
@@ -309,22 +310,22 @@ TEST_F(KeyringWindow, ClicksAndKeysWaitWhileTheStoreDoesNotAnswer) {
     bool waiting = true;
     std::string title, description, author;
   } atOk;
-  // The controls are made at the window's first opening.
-  FormCfg->BuildControls();
+  // Window() makes the controls here, before the window's first opening.
+  TFormCfg* const cfg = FormCfg.Window();
   TReleaseWatch watch([&] {
-    atOk = {true, CredentialCallWaiting(), FormCfg->EditTitle->Text(), FormCfg->EditDescription->Text(),
-            FormCfg->EditAuthor->Text()};
+    atOk = {true, CredentialCallWaiting(), cfg->EditTitle->Text(), cfg->EditDescription->Text(),
+            cfg->EditAuthor->Text()};
   });
-  FormCfg->ButtonOk->installEventFilter(&watch);
+  cfg->ButtonOk->installEventFilter(&watch);
 
   StopKeyring();
   { const TBesideTheTest configure(ClickOn(FormMain->ButtonCfg)); }
   // The hand stays still once it has typed: the input held back acts without
   // a further event of the display.
-  const bool done = RunUntil([&] { return acted && !FormCfg->isVisible(); }, 20000);
+  const bool done = RunUntil([&] { return acted && !cfg->isVisible(); }, 20000);
   ContinueKeyring();
   typing.reset();
-  FormCfg->ButtonOk->removeEventFilter(&watch);
+  cfg->ButtonOk->removeEventFilter(&watch);
   ASSERT_TRUE(done) << "the opening and OK have run";
 
   EXPECT_TRUE(shownWhileWaiting);
@@ -365,8 +366,8 @@ TEST_F(KeyringWindow, ACloseWaitsWhileTheStoreDoesNotAnswer) {
   ContinueKeyring();
   ASSERT_TRUE(closed);
   EXPECT_TRUE(visibleAfterTheClose) << "the close ran while the store was asked";
-  EXPECT_EQ(FormCfg->EditTitle->Text(), "Club <b>days</b>");
-  EXPECT_EQ(FormCfg->EditFTPport->Text(), std::to_string(NoServerPort));
+  EXPECT_EQ(FormCfg.Window()->EditTitle->Text(), "Club <b>days</b>");
+  EXPECT_EQ(FormCfg.Window()->EditFTPport->Text(), std::to_string(NoServerPort));
   QTest::qWait(300);
   EXPECT_FALSE(FormMain->isVisible()) << "the close ran once the store had answered";
 }
@@ -399,8 +400,8 @@ TEST_F(KeyringWindow, ALoginKeyringLockedSinceTheLoginIsUnlockedAndPublishLogsIn
 
   // Read once for the run: the opening shows it, with no second prompt.
   FormMain->ButtonCfg->click();
-  EXPECT_EQ(FormCfg->EditFTPPassword->Text(), server.Options().Password);
-  FormCfg->ButtonCancel->click();
+  EXPECT_EQ(FormCfg.Window()->EditFTPPassword->Text(), server.Options().Password);
+  FormCfg.Window()->ButtonCancel->click();
   EXPECT_FALSE(PromptShown());
 }
 

@@ -381,10 +381,10 @@ TEST_F(MainWindowTest, WriteRefusesAHeaderFileThatIsOneOfThePages) {
     SCOPED_TRACE(name);
     answers.Shown.clear();
     FormMain->ButtonCfg->click();
-    FormCfg->rgHTML->Button(1)->click();  // "External files instead"
-    FormCfg->EditHeaderfile->SetText(Path(name));
-    FormCfg->EditFooterfile->SetText(Path("foot.html"));
-    FormCfg->ButtonOk->click();
+    FormCfg.Window()->rgHTML->Button(1)->click();  // "External files instead"
+    FormCfg.Window()->EditHeaderfile->SetText(Path(name));
+    FormCfg.Window()->EditFooterfile->SetText(Path("foot.html"));
+    FormCfg.Window()->ButtonOk->click();
     ASSERT_TRUE(answers.Shown.empty());
     QTest::mouseClick(FormMain->ButtonWrite, Qt::LeftButton);
     EXPECT_EQ(answers.Texts(TDialogKind::Error),
@@ -488,36 +488,37 @@ TEST_F(MainWindowTest, WhileAnUploadRunsNothingChangesWhatIsSentOrTheCalendarInU
 
     // The configuration window opened now: OK, Create and Delete are held.
     QTest::mouseClick(FormMain->ButtonCfg, Qt::LeftButton);
-    ASSERT_TRUE(FormCfg->isVisible());
-    for (QPushButton* held : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+    ASSERT_TRUE(FormCfg.Window()->isVisible());
+    for (QPushButton* held :
+         {FormCfg.Window()->ButtonOk, FormCfg.Window()->ButtonCreate, FormCfg.Window()->ButtonDeleteCalendar}) {
       EXPECT_FALSE(held->isEnabled()) << held->text().toStdString();
     }
-    FormCfg->EditNewCalendar->SetText("new");
-    QTest::mouseClick(FormCfg->ButtonCreate, Qt::LeftButton);
-    FormCfg->cbDeleteCalendar->SetText("other");
-    QTest::mouseClick(FormCfg->ButtonDeleteCalendar, Qt::LeftButton);
-    FormCfg->EditTitle->SetText("Changed title");
-    QTest::mouseClick(FormCfg->ButtonOk, Qt::LeftButton);
-    EXPECT_TRUE(FormCfg->isVisible());
-    QTest::mouseClick(FormCfg->ButtonCancel, Qt::LeftButton);
-    EXPECT_FALSE(FormCfg->isVisible());
+    FormCfg.Window()->EditNewCalendar->SetText("new");
+    QTest::mouseClick(FormCfg.Window()->ButtonCreate, Qt::LeftButton);
+    FormCfg.Window()->cbDeleteCalendar->SetText("other");
+    QTest::mouseClick(FormCfg.Window()->ButtonDeleteCalendar, Qt::LeftButton);
+    FormCfg.Window()->EditTitle->SetText("Changed title");
+    QTest::mouseClick(FormCfg.Window()->ButtonOk, Qt::LeftButton);
+    EXPECT_TRUE(FormCfg.Window()->isVisible());
+    QTest::mouseClick(FormCfg.Window()->ButtonCancel, Qt::LeftButton);
+    EXPECT_FALSE(FormCfg.Window()->isVisible());
     EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());  // the upload still runs
 
     // The note editor opened now: OK is held, Cancel closes it.
     QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, TodaysCell());
-    ASSERT_TRUE(FormAddNote->isVisible());
-    EXPECT_FALSE(FormAddNote->ButtonOk->isEnabled());
-    FormAddNote->sgNotes->SetCells(1, 1, "typed during the upload");
-    QTest::mouseClick(FormAddNote->ButtonOk, Qt::LeftButton);
-    EXPECT_TRUE(FormAddNote->isVisible());
-    QTest::mouseClick(FormAddNote->ButtonCancel, Qt::LeftButton);
+    ASSERT_TRUE(FormAddNote.Window()->isVisible());
+    EXPECT_FALSE(FormAddNote.Window()->ButtonOk->isEnabled());
+    FormAddNote.Window()->sgNotes->SetCells(1, 1, "typed during the upload");
+    QTest::mouseClick(FormAddNote.Window()->ButtonOk, Qt::LeftButton);
+    EXPECT_TRUE(FormAddNote.Window()->isVisible());
+    QTest::mouseClick(FormAddNote.Window()->ButtonCancel, Qt::LeftButton);
 
     // The purge window opened now: "Purge old entries" is held.
     QTest::mouseClick(FormMain->ButtonPurge, Qt::LeftButton);
-    ASSERT_TRUE(FormPurge->isVisible());
-    EXPECT_FALSE(FormPurge->Button1->isEnabled());
-    QTest::mouseClick(FormPurge->Button1, Qt::LeftButton);
-    QTest::mouseClick(FormPurge->ButtonDone, Qt::LeftButton);
+    ASSERT_TRUE(FormPurge.Window()->isVisible());
+    EXPECT_FALSE(FormPurge.Window()->Button1->isEnabled());
+    QTest::mouseClick(FormPurge.Window()->Button1, Qt::LeftButton);
+    QTest::mouseClick(FormPurge.Window()->ButtonDone, Qt::LeftButton);
   });
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   ASSERT_TRUE(Acted);
@@ -534,8 +535,9 @@ TEST_F(MainWindowTest, WhileAnUploadRunsNothingChangesWhatIsSentOrTheCalendarInU
 
   // Everything takes input again.
   for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
-  for (QPushButton* button : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar,
-                              FormAddNote->ButtonOk, FormPurge->Button1}) {
+  for (QPushButton* button : {FormCfg.Window()->ButtonOk, FormCfg.Window()->ButtonCreate,
+                              FormCfg.Window()->ButtonDeleteCalendar, FormAddNote.Window()->ButtonOk,
+                              FormPurge.Window()->Button1}) {
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   }
 }
@@ -548,37 +550,39 @@ TEST_F(MainWindowTest, WindowsOpenAcrossAnUploadAreHeldOnlyWhileItRuns) {
   Start();
   ChooseCalendar(IndexOf("site"));
   QTest::mouseClick(FormMain->ButtonCfg, Qt::LeftButton);
-  ASSERT_TRUE(FormCfg->isVisible());
+  ASSERT_TRUE(FormCfg.Window()->isVisible());
 
   AfterTheFirstPage([this] {
-    for (QPushButton* held : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+    for (QPushButton* held :
+         {FormCfg.Window()->ButtonOk, FormCfg.Window()->ButtonCreate, FormCfg.Window()->ButtonDeleteCalendar}) {
       EXPECT_FALSE(held->isEnabled()) << held->text().toStdString();
     }
-    EXPECT_TRUE(FormCfg->ButtonCancel->isEnabled());
+    EXPECT_TRUE(FormCfg.Window()->ButtonCancel->isEnabled());
     QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, TodaysCell());
-    ASSERT_TRUE(FormAddNote->isVisible());
-    EXPECT_FALSE(FormAddNote->ButtonOk->isEnabled());
-    EXPECT_TRUE(FormAddNote->ButtonCancel->isEnabled());
+    ASSERT_TRUE(FormAddNote.Window()->isVisible());
+    EXPECT_FALSE(FormAddNote.Window()->ButtonOk->isEnabled());
+    EXPECT_TRUE(FormAddNote.Window()->ButtonCancel->isEnabled());
   });
   QTest::mouseClick(FormMain->ButtonPublish, Qt::LeftButton);
   ASSERT_TRUE(Acted);
   EXPECT_EQ(answers.Texts(TDialogKind::Plain), std::vector<std::string>{"Calendar files sent to 127.0.0.1"});
   ExpectSitesPagesOnTheServer();
 
-  ASSERT_TRUE(FormAddNote->isVisible());
-  ASSERT_TRUE(FormAddNote->ButtonOk->isEnabled());
-  FormAddNote->sgNotes->SetCells(1, 2, "after the upload");
-  QTest::mouseClick(FormAddNote->ButtonOk, Qt::LeftButton);
-  EXPECT_FALSE(FormAddNote->isVisible());
+  ASSERT_TRUE(FormAddNote.Window()->isVisible());
+  ASSERT_TRUE(FormAddNote.Window()->ButtonOk->isEnabled());
+  FormAddNote.Window()->sgNotes->SetCells(1, 2, "after the upload");
+  QTest::mouseClick(FormAddNote.Window()->ButtonOk, Qt::LeftButton);
+  EXPECT_FALSE(FormAddNote.Window()->isVisible());
   FindDateRecord(Today.Month, Today.Day, Today.Year);
   EXPECT_EQ(CurrentNote.Notes[1].str(), "after the upload");
 
-  for (QPushButton* button : {FormCfg->ButtonOk, FormCfg->ButtonCreate, FormCfg->ButtonDeleteCalendar}) {
+  for (QPushButton* button :
+       {FormCfg.Window()->ButtonOk, FormCfg.Window()->ButtonCreate, FormCfg.Window()->ButtonDeleteCalendar}) {
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   }
   // The selector stays held while the configuration window shows its calendar.
   EXPECT_FALSE(FormMain->cbSelectCalendar->isEnabled());
-  QTest::mouseClick(FormCfg->ButtonCancel, Qt::LeftButton);
+  QTest::mouseClick(FormCfg.Window()->ButtonCancel, Qt::LeftButton);
   for (const auto& [name, held] : HeldControls()) EXPECT_TRUE(held->isEnabled()) << name;
 }
 
@@ -604,9 +608,9 @@ TEST_F(MainWindowTest, TheCloseBoxEndsNothingWhileAnotherWindowDisablesTheMainWi
     const char* window;
     std::function<void()> open, close;
   } cases[] = {
-      {"note editor", [] { FormMain->Calendar1DblClick(); }, [] { FormAddNote->ButtonCancel->click(); }},
-      {"purge window", [] { FormMain->ButtonPurge->click(); }, [] { FormPurge->ButtonDone->click(); }},
-      {"about box", [] { FormMain->ButtonAbout->click(); }, [] { FormAbout->ButtonOk->click(); }},
+      {"note editor", [] { FormMain->Calendar1DblClick(); }, [] { FormAddNote.Window()->ButtonCancel->click(); }},
+      {"purge window", [] { FormMain->ButtonPurge->click(); }, [] { FormPurge.Window()->ButtonDone->click(); }},
+      {"about box", [] { FormMain->ButtonAbout->click(); }, [] { FormAbout.Window()->ButtonOk->click(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
@@ -637,8 +641,8 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheMessageLoopWhileTheConfigurationW
     Restart();
     ChooseCalendar(IndexOf("work"));
     FormMain->ButtonCfg->click();
-    ASSERT_TRUE(FormCfg->isVisible());
-    FormCfg->EditTitle->SetText("never saved");
+    ASSERT_TRUE(FormCfg.Window()->isVisible());
+    FormCfg.Window()->EditTitle->SetText("never saved");
     answers.Shown.clear();
     const auto before = Snapshot();
     QTimer::singleShot(0, FormMain, c.end);

@@ -22,13 +22,15 @@ class PurgeWindowTest : public TempFolderTest {
     TempFolderTest::SetUp();
     mainWindow = std::make_unique<QWidget>();
     mainWindow->show();
-    purge = std::make_unique<TFormPurge>(mainWindow.get());
+    owned = std::make_unique<TFormPurge>(mainWindow.get());
+    purge = owned.get();
     Settings.PURGEYEAR = 2000;
     Settings.PURGEMONTH = 1;
     Settings.PURGEDAY = 1;
   }
   void TearDown() override {
-    purge.reset();
+    purge = nullptr;
+    owned.reset();
     mainWindow.reset();
     TempFolderTest::TearDown();
   }
@@ -43,12 +45,14 @@ class PurgeWindowTest : public TempFolderTest {
   }
 
   std::unique_ptr<QWidget> mainWindow;
-  std::unique_ptr<TFormPurge> purge;
+  std::unique_ptr<TFormPurge> owned;
+  // As the program reaches it: the controls made at the first use.
+  TFormHandle<TFormPurge> purge;
 };
 
 TEST_F(PurgeWindowTest, GaugeShowsTheUsedSlotsAsAWholePercentageRoundedDown) {
-  EXPECT_EQ(purge->windowTitle(), "Purge old items");
-  EXPECT_EQ(purge->LabelPurgeDate->text(), "date");  // until the first opening
+  EXPECT_EQ(purge.Window()->windowTitle(), "Purge old items");
+  EXPECT_EQ(purge.Window()->LabelPurgeDate->text(), "date");  // until the first opening
   const struct {
     int used;
     const char* text;
@@ -57,11 +61,11 @@ TEST_F(PurgeWindowTest, GaugeShowsTheUsedSlotsAsAWholePercentageRoundedDown) {
     SCOPED_TRACE(c.used);
     NoteTable.fill(TNoteRecord{});
     Fill(0, c.used, 2002);
-    purge->Open();
-    EXPECT_EQ(purge->GaugeUsage->Progress(), c.used);
-    EXPECT_EQ(purge->GaugeUsage->MaxValue(), 1000);
-    EXPECT_EQ(purge->GaugeUsage->text().toStdString(), c.text);
-    purge->ButtonDone->click();
+    purge.Window()->Open();
+    EXPECT_EQ(purge.Window()->GaugeUsage->Progress(), c.used);
+    EXPECT_EQ(purge.Window()->GaugeUsage->MaxValue(), 1000);
+    EXPECT_EQ(purge.Window()->GaugeUsage->text().toStdString(), c.text);
+    purge.Window()->ButtonDone->click();
   }
 }
 
@@ -70,15 +74,15 @@ TEST_F(PurgeWindowTest, PurgeDateReadsDayMonthYearWithoutLeadingZeros) {
   WriteBytes(Path("calendars/work.cfg"), "FTPPASSWORD=kept here\r\n");
   CfgFile = "calendars\\work.cfg";
   LoadConfig();
-  purge->Open();
-  EXPECT_EQ(purge->LabelPurgeDate->text(), "1/1/2000");
-  purge->ButtonDone->click();
+  purge.Window()->Open();
+  EXPECT_EQ(purge.Window()->LabelPurgeDate->text(), "1/1/2000");
+  purge.Window()->ButtonDone->click();
 
   Settings.PURGEYEAR = 2001;
   Settings.PURGEMONTH = 12;
   Settings.PURGEDAY = 31;
-  purge->Open();
-  EXPECT_EQ(purge->LabelPurgeDate->text(), "31/12/2001");
+  purge.Window()->Open();
+  EXPECT_EQ(purge.Window()->LabelPurgeDate->text(), "31/12/2001");
 }
 
 TEST_F(PurgeWindowTest, PurgeEmptiesOldSlotsInMemoryAndTheNextOpeningShowsTheSmallerCount) {
@@ -89,32 +93,32 @@ TEST_F(PurgeWindowTest, PurgeEmptiesOldSlotsInMemoryAndTheNextOpeningShowsTheSma
   WriteBytes(Path("calendars/default calendar"), file);
   NotesFile = "calendars\\default calendar";
 
-  purge->Open();
-  EXPECT_TRUE(purge->isVisible());
+  purge.Window()->Open();
+  EXPECT_TRUE(purge.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
-  EXPECT_EQ(purge->GaugeUsage->Progress(), 50);
-  purge->Button1->click();
+  EXPECT_EQ(purge.Window()->GaugeUsage->Progress(), 50);
+  purge.Window()->Button1->click();
   EXPECT_EQ(CountUsedSlots(), 20);
-  EXPECT_TRUE(purge->isVisible());
-  EXPECT_EQ(purge->GaugeUsage->Progress(), 50);  // refreshed only by the next opening
-  purge->ButtonDone->click();
-  EXPECT_FALSE(purge->isVisible());
+  EXPECT_TRUE(purge.Window()->isVisible());
+  EXPECT_EQ(purge.Window()->GaugeUsage->Progress(), 50);  // refreshed only by the next opening
+  purge.Window()->ButtonDone->click();
+  EXPECT_FALSE(purge.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   // Only the next stored note writes the purge to the notes file.
   EXPECT_EQ(ReadBytes(Path("calendars/default calendar")), file);
 
-  purge->Open();
-  EXPECT_EQ(purge->GaugeUsage->Progress(), 20);
+  purge.Window()->Open();
+  EXPECT_EQ(purge.Window()->GaugeUsage->Progress(), 20);
 }
 
 TEST_F(PurgeWindowTest, TheCloseBoxDoesWhatDoneDoes) {
-  purge->Open();
+  purge.Window()->Open();
   ASSERT_FALSE(mainWindow->isEnabled());
-  EXPECT_TRUE(purge->close());
-  EXPECT_FALSE(purge->isVisible());
+  EXPECT_TRUE(purge.Window()->close());
+  EXPECT_FALSE(purge.Window()->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
-  purge->Open();  // and it opens again as before
-  EXPECT_TRUE(purge->isVisible());
+  purge.Window()->Open();  // and it opens again as before
+  EXPECT_TRUE(purge.Window()->isVisible());
   EXPECT_FALSE(mainWindow->isEnabled());
 }
 

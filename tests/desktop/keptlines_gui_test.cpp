@@ -57,11 +57,11 @@ class KeptLinesTest : public FormCfgTest {
       for (int col = 0; col < 7; ++col) {
         if (layout.Days[row][col] != day) continue;
         QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(row, col).center());
-        ASSERT_TRUE(FormAddNote->isVisible());
-        FormAddNote->sgNotes->SetCells(1, 1, note);
-        FormAddNote->ButtonOk->click();
-        ASSERT_EQ(FormAddNote->isVisible(), !stored);
-        if (!stored) FormAddNote->ButtonCancel->click();
+        ASSERT_TRUE(FormAddNote.Window()->isVisible());
+        FormAddNote.Window()->sgNotes->SetCells(1, 1, note);
+        FormAddNote.Window()->ButtonOk->click();
+        ASSERT_EQ(FormAddNote.Window()->isVisible(), !stored);
+        if (!stored) FormAddNote.Window()->ButtonCancel->click();
         return;
       }
     }
@@ -456,7 +456,7 @@ TEST_F(KeptLinesTest, ASnippetFileChangedByAnotherProgramShowsInItsMemo) {
     fs::remove(Path("dayquill.header"));
     if (existed) WriteBytes(Path("dayquill.header"), "<P>old</P>");
     Restart();
-    Cfg = FormCfg;
+    Cfg = FormCfg.Window();
     WriteBytes(Path("dayquill.header.new"), edited);
     fs::rename(Path("dayquill.header.new"), Path("dayquill.header"));
     OpenWindow();
@@ -487,7 +487,7 @@ TEST_F(KeptLinesTest, ASnippetFileChangedOnDiskIsKeptBeforeOkReplacesIt) {
     fs::remove(Path("dayquill.footer.kept"));
     WriteBytes(Path("dayquill.footer"), "<P>start</P>");
     Restart();
-    Cfg = FormCfg;
+    Cfg = FormCfg.Window();
     answers.Shown.clear();
     OpenWindow();
     if (c.typedBefore) {
@@ -525,7 +525,7 @@ TEST_F(KeptLinesTest, ASnippetFileLeftUnreadBehindAFailingOneIsNotLostByOk) {
     WriteBytes(Path("dayquill.footer"), footer);
     answers.Shown.clear();
     Restart();
-    Cfg = FormCfg;
+    Cfg = FormCfg.Window();
     ASSERT_EQ(answers.Texts(TDialogKind::Error), std::vector<std::string>{"Cannot open file dayquill.header"});
     if (!headerStays) fs::remove(Path("dayquill.header"));
     answers.Shown.clear();

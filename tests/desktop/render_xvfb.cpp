@@ -58,31 +58,32 @@ TEST_F(RenderTest, TheWindowsAreDrawnByTheX11Plugin) {
   EXPECT_GT(Colours(main, grid), 2u) << "the month grid is not drawn";
 
   QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, FormMain->Calendar1->CellRect(-1, 0).center());
-  ASSERT_TRUE(FormAddNote->isVisible());
-  FormAddNote->sgNotes->SetCells(1, 1, "Spring concert, 8 pm, town hall (gjpqy)");
-  FormAddNote->sgNotes->SetCells(2, 1, "http://www.quillmont.example/concert.html");
-  FormAddNote->sgNotes->SetCells(1, 10, "Last note of the day");
-  FormAddNote->EditDateURL->setText("http://www.quillmont.example/march.html");
-  FormAddNote->EditDateImage->setText("star.gif");
-  FormAddNote->sgNotes->setCurrentCell(1, 0);
-  FormAddNote->sgNotes->editItem(FormAddNote->sgNotes->item(1, 0));
-  const QImage editor = Grab(FormAddNote, "note-editor");
+  ASSERT_TRUE(FormAddNote.Window()->isVisible());
+  FormAddNote.Window()->sgNotes->SetCells(1, 1, "Spring concert, 8 pm, town hall (gjpqy)");
+  FormAddNote.Window()->sgNotes->SetCells(2, 1, "http://www.quillmont.example/concert.html");
+  FormAddNote.Window()->sgNotes->SetCells(1, 10, "Last note of the day");
+  FormAddNote.Window()->EditDateURL->setText("http://www.quillmont.example/march.html");
+  FormAddNote.Window()->EditDateImage->setText("star.gif");
+  FormAddNote.Window()->sgNotes->setCurrentCell(1, 0);
+  FormAddNote.Window()->sgNotes->editItem(FormAddNote.Window()->sgNotes->item(1, 0));
+  const QImage editor = Grab(FormAddNote.Window(), "note-editor");
   EXPECT_GT(Colours(editor), 4u) << "the note editor is one flat colour";
-  FormAddNote->ButtonCancel->click();
+  FormAddNote.Window()->ButtonCancel->click();
 
   FormMain->ButtonPurge->click();
-  ASSERT_TRUE(FormPurge->isVisible());
-  const QImage purge = Grab(FormPurge, "purge-window");
+  ASSERT_TRUE(FormPurge.Window()->isVisible());
+  const QImage purge = Grab(FormPurge.Window(), "purge-window");
   EXPECT_GT(Colours(purge), 4u) << "the purge window is one flat colour";
-  FormPurge->ButtonDone->click();
+  FormPurge.Window()->ButtonDone->click();
 
   FormMain->ButtonAbout->click();
-  ASSERT_TRUE(FormAbout->isVisible());
-  const QImage about = Grab(FormAbout, "about-box");
+  ASSERT_TRUE(FormAbout.Window()->isVisible());
+  const QImage about = Grab(FormAbout.Window(), "about-box");
   EXPECT_GT(Colours(about), 4u) << "the about box is one flat colour";
-  const QRect banner(FormAbout->Image1->mapTo(FormAbout, QPoint(0, 0)), FormAbout->Image1->size());
+  const QRect banner(FormAbout.Window()->Image1->mapTo(FormAbout.Window(), QPoint(0, 0)),
+                     FormAbout.Window()->Image1->size());
   EXPECT_GT(Colours(about, banner), 8u) << "the banner is missing";
-  FormAbout->ButtonOk->click();
+  FormAbout.Window()->ButtonOk->click();
 }
 
 }  // namespace

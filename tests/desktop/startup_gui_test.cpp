@@ -73,7 +73,8 @@ TEST_F(StartupTest, AFirstStartMakesTheDefaultCalendarAndASecondStartChangesNoFi
   for (int k = 0; k < 12; ++k) EXPECT_EQ(MonthOrder[k], k + 1);
 
   // The other four windows exist, hidden.
-  for (QWidget* window : std::initializer_list<QWidget*>{FormCfg, FormAddNote, FormPurge, FormAbout}) {
+  for (QWidget* window : std::initializer_list<QWidget*>{FormCfg.Window(), FormAddNote.Window(), FormPurge.Window(),
+                                                         FormAbout.Window()}) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
   }
@@ -82,6 +83,18 @@ TEST_F(StartupTest, AFirstStartMakesTheDefaultCalendarAndASecondStartChangesNoFi
   Restart();
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(answers.Shown.empty());
+}
+
+// Start-up stays quick: the other four windows make their controls at their
+// first use, not while the main window shows its first frames.
+TEST_F(StartupTest, TheOtherWindowsMakeNoControlsAtStartUp) {
+  Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMain));
+  QTest::qWait(50);
+  EXPECT_EQ(FormCfg.IfBuilt(), nullptr);
+  EXPECT_EQ(FormAddNote.IfBuilt(), nullptr);
+  EXPECT_EQ(FormPurge.IfBuilt(), nullptr);
+  EXPECT_EQ(FormAbout.IfBuilt(), nullptr);
 }
 
 TEST_F(StartupTest, OnlyAMissingSettingsFileIsWrittenAnew) {
@@ -179,17 +192,17 @@ TEST_F(StartupTest, TheWindowsCarryTheirCaptionsHintsAndFocusOrders) {
       {FormMain->ButtonNext, "Next month", "Display next month"},
       {FormMain->Calendar1, "", "DoubleClick on date to add note"},
       {FormMain->GaugeUsage, "0%", "Percentage of available entries used"},
-      {FormAddNote->sgNotes, "", "Re-arrange the notes by dragging the grey box on left"},
-      {FormAddNote->LabelDateURL, "(optional) Enter a URL for this date.", ""},
-      {FormAddNote->LabelDateImage, "Image to be displayed in this date cell", ""},
-      {FormAddNote->ButtonOk, "Ok", ""},
-      {FormAddNote->ButtonCancel, "Cancel", ""},
-      {FormPurge->LabelPercentage, "Percentage of date entries used", ""},
-      {FormPurge->LabelPurge, "Purge entries before:", ""},
-      {FormPurge->LabelPurgeDate, "date", ""},
-      {FormPurge->Button1, "Purge old entries", ""},
-      {FormPurge->ButtonDone, "Done", ""},
-      {FormAbout->ButtonOk, "Ok", ""},
+      {FormAddNote.Window()->sgNotes, "", "Re-arrange the notes by dragging the grey box on left"},
+      {FormAddNote.Window()->LabelDateURL, "(optional) Enter a URL for this date.", ""},
+      {FormAddNote.Window()->LabelDateImage, "Image to be displayed in this date cell", ""},
+      {FormAddNote.Window()->ButtonOk, "Ok", ""},
+      {FormAddNote.Window()->ButtonCancel, "Cancel", ""},
+      {FormPurge.Window()->LabelPercentage, "Percentage of date entries used", ""},
+      {FormPurge.Window()->LabelPurge, "Purge entries before:", ""},
+      {FormPurge.Window()->LabelPurgeDate, "date", ""},
+      {FormPurge.Window()->Button1, "Purge old entries", ""},
+      {FormPurge.Window()->ButtonDone, "Done", ""},
+      {FormAbout.Window()->ButtonOk, "Ok", ""},
   };
   for (const auto& t : texts) {
     SCOPED_TRACE(t.caption);
@@ -203,9 +216,9 @@ TEST_F(StartupTest, TheWindowsCarryTheirCaptionsHintsAndFocusOrders) {
   }
   EXPECT_EQ(FormMain->GaugeUsage->MinValue(), 0);
   EXPECT_EQ(FormMain->GaugeUsage->MaxValue(), 1000);
-  EXPECT_EQ(FormAddNote->windowTitle().toStdString(), "Note editor");
-  EXPECT_EQ(FormPurge->windowTitle().toStdString(), "Purge old items");
-  EXPECT_EQ(FormAbout->windowTitle().toStdString(), "About Quillmont");
+  EXPECT_EQ(FormAddNote.Window()->windowTitle().toStdString(), "Note editor");
+  EXPECT_EQ(FormPurge.Window()->windowTitle().toStdString(), "Purge old items");
+  EXPECT_EQ(FormAbout.Window()->windowTitle().toStdString(), "About Quillmont");
 
   // Each focus order read from the window on, so its first control is the first to get the focus.
   const std::vector<QWidget*> mainOrder = {
@@ -214,41 +227,43 @@ TEST_F(StartupTest, TheWindowsCarryTheirCaptionsHintsAndFocusOrders) {
       FormMain->ButtonPrev,  FormMain->ButtonNext, FormMain->Calendar1};
   EXPECT_EQ(FocusChain(FormMain, mainOrder), mainOrder);
   // The editor's opening puts the focus into the grid; from Ok on its order runs round as given.
-  const std::vector<QWidget*> editorOrder = {FormAddNote->ButtonOk, FormAddNote->ButtonCancel, FormAddNote->sgNotes,
-                                             FormAddNote->EditDateURL, FormAddNote->EditDateImage};
-  std::vector<QWidget*> editorChain = FocusChain(FormAddNote, editorOrder);
+  const std::vector<QWidget*> editorOrder = {FormAddNote.Window()->ButtonOk, FormAddNote.Window()->ButtonCancel,
+                                             FormAddNote.Window()->sgNotes, FormAddNote.Window()->EditDateURL,
+                                             FormAddNote.Window()->EditDateImage};
+  std::vector<QWidget*> editorChain = FocusChain(FormAddNote.Window(), editorOrder);
   ASSERT_EQ(editorChain.size(), editorOrder.size());
-  std::rotate(editorChain.begin(), std::find(editorChain.begin(), editorChain.end(), FormAddNote->ButtonOk),
+  std::rotate(editorChain.begin(), std::find(editorChain.begin(), editorChain.end(), FormAddNote.Window()->ButtonOk),
               editorChain.end());
   EXPECT_EQ(editorChain, editorOrder);
-  const std::vector<QWidget*> purgeOrder = {FormPurge->ButtonDone, FormPurge->Button1};
-  EXPECT_EQ(FocusChain(FormPurge, purgeOrder), purgeOrder);
+  const std::vector<QWidget*> purgeOrder = {FormPurge.Window()->ButtonDone, FormPurge.Window()->Button1};
+  EXPECT_EQ(FocusChain(FormPurge.Window(), purgeOrder), purgeOrder);
 }
 
 TEST_F(StartupTest, TheOtherWindowsOpenFromTheMainWindowAndDisableIt) {
   Start();
   FormMain->Calendar1->SetDate(2002, 3, 5);
   QTest::mouseDClick(FormMain->Calendar1, Qt::LeftButton, {}, FormMain->Calendar1->CellRect(-1, 0).center());
-  EXPECT_TRUE(FormAddNote->isVisible());
+  EXPECT_TRUE(FormAddNote.Window()->isVisible());
   EXPECT_FALSE(FormMain->isEnabled());
-  EXPECT_EQ(FormAddNote->windowTitle().toStdString(), "Adding note for March 5, 2002");
-  FormAddNote->ButtonCancel->click();
+  EXPECT_EQ(FormAddNote.Window()->windowTitle().toStdString(), "Adding note for March 5, 2002");
+  FormAddNote.Window()->ButtonCancel->click();
   EXPECT_TRUE(FormMain->isEnabled());
 
   FormMain->ButtonPurge->click();
-  EXPECT_TRUE(FormPurge->isVisible());
+  EXPECT_TRUE(FormPurge.Window()->isVisible());
   EXPECT_FALSE(FormMain->isEnabled());
-  EXPECT_EQ(FormPurge->LabelPurgeDate->text().toStdString(), "1/1/2000");
-  FormPurge->ButtonDone->click();
+  EXPECT_EQ(FormPurge.Window()->LabelPurgeDate->text().toStdString(), "1/1/2000");
+  FormPurge.Window()->ButtonDone->click();
 
   FormMain->ButtonAbout->click();
-  EXPECT_TRUE(FormAbout->isVisible());
+  EXPECT_TRUE(FormAbout.Window()->isVisible());
   EXPECT_FALSE(FormMain->isEnabled());
-  FormAbout->ButtonOk->click();
+  FormAbout.Window()->ButtonOk->click();
   EXPECT_TRUE(FormMain->isEnabled());
 
   // Each stays above the main window while it is shown.
-  for (QWidget* window : std::initializer_list<QWidget*>{FormAddNote, FormPurge, FormAbout}) {
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{FormAddNote.Window(), FormPurge.Window(), FormAbout.Window()}) {
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->transientParent(), FormMain->windowHandle());
   }

@@ -1,12 +1,19 @@
-// The seam for boxes and choosers, and the handler helper that shows errors.
+// The seam for boxes and choosers, the real folder chooser, and the handler
+// helper that shows errors.
 #include "widgets/dialogs.h"
 
 #include "platform/errors.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/folderchooser.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -90,6 +97,73 @@ TEST_F(DialogsTest, AFolderThatCannotBeCreatedIsToldInAWarningBox) {
   answers.AnswerYesNo = [](const std::string&) { return true; };
   EXPECT_FALSE(OfferToCreateFolder(Path("plain file/sub")));
   EXPECT_EQ(answers.Texts(TDialogKind::Warning).size(), 1u);
+}
+
+// A Qt whose folder chooser names its Directory box otherwise: the box is
+// renamed the moment Qt names it, so the chooser made meanwhile does not find it.
+class TRenamedDirectoryBox : public QObject {
+ public:
+  TRenamedDirectoryBox() { QApplication::instance()->installEventFilter(this); }
+  ~TRenamedDirectoryBox() override { QApplication::instance()->removeEventFilter(this); }
+  int Renamed = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ChildAdded) return false;
+    QObject* child = static_cast<QChildEvent*>(event)->child();
+    connect(child, &QObject::objectNameChanged, this, [this, child](const QString& name) {
+      if (name != "fileNameEdit" || !qobject_cast<QLineEdit*>(child)) return;
+      child->setObjectName("renamed");
+      ++Renamed;
+    });
+    return false;
+  }
+};
+
+class FolderChooserTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    answers.RealFolderChooser = true;
+  }
+  TCreatingChooser Chooser() {
+    const auto open = [this] {
+      if (std::optional<std::string> folder = ChooseFolder("/", true)) chosen = *folder;
+    };
+    return {open, [this] { return chosen; }, answers, Folder() + "pages/"};
+  }
+  std::string chosen;
+};
+
+// Qt's chooser at times keeps a folder selected in its list that the path
+// typed so far named: what the Directory box names is chosen all the same.
+TEST_F(FolderChooserTest, AFolderLeftSelectedInTheListGivesWayToWhatTheBoxNames) {
+  const std::string there = Folder() + "there";
+  for (const char* name : {"inner", "other"}) std::filesystem::create_directories(there + "/" + name);
+  for (const bool boxFound : {true, false}) {
+    SCOPED_TRACE(boxFound ? "box found" : "box not found");
+    std::optional<TRenamedDirectoryBox> renamed;
+    if (!boxFound) renamed.emplace();
+    chosen.clear();
+    DriveFolderChooser(Chooser().Open, [&](const TFolderChooser& chooser) {
+      ASSERT_TRUE(chooser.OpenFolders(there));
+      chooser.Type("other");
+      ASSERT_TRUE(chooser.LeaveSelected("inner"));
+      chooser.ClickChoose();
+    });
+    EXPECT_EQ(chosen, there + "/other");
+    EXPECT_TRUE(boxFound || renamed->Renamed > 0);
+  }
+}
+
+// Without its Directory box found the chooser still creates a folder typed
+// that does not exist, and takes an existing one as before.
+TEST_F(FolderChooserTest, WithoutItsDirectoryBoxFoundItStillCreatesAndChooses) {
+  TRenamedDirectoryBox renamed;
+  Chooser().ExpectMissingFoldersCreatedAfterYes();
+  Chooser().ExpectNoKeepsItOpen();
+  Chooser().ExpectExistingFoldersAndNamesInTheFolderShown();
+  EXPECT_GT(renamed.Renamed, 0);
 }
 
 }  // namespace
