@@ -4,7 +4,6 @@
 #include "data/hooks.h"
 #include "data/keptfiles.h"
 #include "data/state.h"
-#include "platform/bytesearch.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -33,54 +32,66 @@ void ClearTexts(TNoteRecord& record) {
   record.DateImage.Clear();
 }
 
-// Field 4 to 25 of a line (index 3 to 24) gets text, cut to the field's width.
-// A field is one run of characters, so assigning the run cuts exactly as
-// appending its characters one by one to an emptied text would.
-void SetTextField(TNoteRecord& record, int index, std::string_view text) {
-  if (index < 3 + NotesPerDate) {
-    record.Notes[index - 3] = text;
-  } else if (index < 3 + 2 * NotesPerDate) {
-    record.NoteURLs[index - 3 - NotesPerDate] = text;
-  } else if (index == 3 + 2 * NotesPerDate) {
-    record.DateURL = text;
-  } else {
-    record.DateImage = text;
-  }
-}
-
 // The line Dayquill writes for an empty slot, without its CR LF.
 const std::string& EmptySlotLine() {
   static const std::string line = NoteLine(TNoteRecord{});
   return line;
 }
 
-// Reads one line into record: all 22 texts are set (those the line lacks
-// empty), and the date keeps its value where a date field is empty. A
-// character belongs to field k after the (2k-1)th double quote and before the
-// next one; everything else is skipped. quotes holds the addresses of the
-// line's first count double quotes, at most 50.
+// The first double quote of the bytes from p to end, or end. In the written
+// form it mostly stands at p or right after it (an empty field, a comma
+// between two fields), which is looked at before the bytes are searched.
+const char* NextQuote(const char* p, const char* end) {
+  if (p < end && *p == Quote) return p;
+  if (p + 1 < end && p[1] == Quote) return p + 1;
+  const void* quote = p < end ? std::memchr(p, Quote, static_cast<std::size_t>(end - p)) : nullptr;
+  return quote != nullptr ? static_cast<const char*>(quote) : end;
+}
 
-void ParseNoteLine(std::string_view line, const char* const* quotes, int count, TNoteRecord& record) {
+// The fields of a line from left to right: a character belongs to field k
+// after the (2k-1)th double quote and before the next one; everything else
+// is skipped.
+class TNoteFields {
+ public:
+  explicit TNoteFields(std::string_view line)
+      : end_(line.data() + line.size()), open_(NextQuote(line.data(), end_)) {}
+
+  // The next field, empty once the line has no more.
+  std::string_view Next() {
+    if (open_ == end_) return {};
+    const char* const text = open_ + 1;
+    const char* const close = NextQuote(text, end_);
+    open_ = close != end_ ? NextQuote(close + 1, end_) : end_;
+    return std::string_view(text, static_cast<std::size_t>(close - text));
+  }
+
+ private:
+  const char* end_;
+  const char* open_;  // the next field's opening quote, or end_
+};
+
+// Reads one line into record: all 22 texts are set (those the line lacks
+// empty), and the date keeps its value where a date field is empty. A field
+// is one run of characters, so assigning the run cuts it to its text's width
+// exactly as appending its characters one by one to an emptied text would.
+void ParseNoteLine(std::string_view line, TNoteRecord& record) {
   // Most lines of a notes file are empty slots as Dayquill writes them: such
   // a line is taken whole.
   if (line == EmptySlotLine()) {
     EmptyRecord(record);
     return;
   }
-  const int fields = (count + 1) / 2;
-  const auto field = [&](int index) {
-    const char* open = quotes[2 * index] + 1;
-    const char* close = 2 * index + 1 < count ? quotes[2 * index + 1] : line.data() + line.size();
-    return std::string_view(open, static_cast<std::size_t>(close - open));
-  };
-  int index = 3;
-  for (; index < fields; ++index) SetTextField(record, index, field(index));
-  for (; index < FieldCount; ++index) SetTextField(record, index, {});
-  int32_t* const dates[3] = {&record.Month, &record.Day, &record.Year};
-  for (index = 0; index < std::min(fields, 3); ++index) {
-    const std::string_view text = field(index);
-    if (!text.empty()) *dates[index] = StrToIntDecimal(text);
-  }
+  TNoteFields fields(line);
+  const std::string_view month = fields.Next();
+  const std::string_view day = fields.Next();
+  const std::string_view year = fields.Next();
+  for (std::size_t k = 0; k < NotesPerDate; ++k) record.Notes[k] = fields.Next();
+  for (std::size_t k = 0; k < NotesPerDate; ++k) record.NoteURLs[k] = fields.Next();
+  record.DateURL = fields.Next();
+  record.DateImage = fields.Next();
+  if (!month.empty()) record.Month = StrToIntDecimal(month);
+  if (!day.empty()) record.Day = StrToIntDecimal(day);
+  if (!year.empty()) record.Year = StrToIntDecimal(year);
 }
 
 char* PutNumberField(char* out, int32_t value) {
@@ -186,19 +197,8 @@ void LoadNotes() {
     bool whole = true;
     bool pastTable = false;
     std::string_view line;
-    // The line's first 50 double quotes, found with its end: they bound its fields.
-    const char* quoteAt[2 * FieldCount];
-    TByteMarks quotes{Quote, quoteAt, 2 * FieldCount};
     const TNoteRecord* previous = &CurrentNote;
-    for (;;) {
-      // A run of empty slots as Dayquill writes them is passed over whole.
-      if (const std::size_t empty =
-              filled < NoteTable.size() ? reader.SkipLines(EmptySlotLine(), NoteTable.size() - filled) : 0) {
-        for (std::size_t n = filled; n < filled + empty; ++n) EmptyRecord(NoteTable[n]);
-        filled += empty;
-        previous = &NoteTable[filled - 1];
-      }
-      if (!reader.ReadLine(line, quotes)) break;
+    while (reader.ReadLine(line)) {
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {
@@ -208,7 +208,7 @@ void LoadNotes() {
         previous = &record;
       }
       try {
-        ParseNoteLine(line, quoteAt, quotes.Count, record);
+        ParseNoteLine(line, record);
       } catch (...) {
         if (stored) CurrentNote = record;  // the slot itself is emptied below
         throw;

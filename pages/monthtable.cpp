@@ -126,21 +126,6 @@ class TLastDateCell {
   const TNoteRecord* record_ = nullptr;
 };
 
-constexpr int32_t PrefetchDays = 2;
-
-void PrefetchTexts(const TNoteRecord& record) {
-  for (std::size_t j = 0; j < record.Notes.size(); ++j) {
-    const std::string_view note = record.Notes[j];
-    const std::string_view url = record.NoteURLs[j];
-    __builtin_prefetch(note.data());
-    __builtin_prefetch(url.data());
-  }
-  const std::string_view dateUrl = record.DateURL;
-  const std::string_view image = record.DateImage;
-  __builtin_prefetch(dateUrl.data());
-  __builtin_prefetch(image.data());
-}
-
 void WriteDateCell(int32_t day, const TNoteRecord& note, const TMonthEntries& entries) {
   bool hasContent = entries.Content;
   for (const auto& text : note.Notes) hasContent = hasContent || !text.empty();
@@ -207,9 +192,6 @@ void WriteMonth(int32_t Month, int32_t Year) {
                   "\" SIZE=\"1\">&nbsp;<BR></TD>"});
       } else {
         const TNoteRecord& note = slots.Of(day);
-        // The texts of a few days ahead are asked of memory now, so that
-        // their fetches overlap instead of each cell waiting for its own.
-        if (day + PrefetchDays <= DaysInMonth(Month, Year)) PrefetchTexts(slots.Of(day + PrefetchDays));
         lastDateCell.Set(note);
         WriteDateCell(day, note, entries);
       }

@@ -1,7 +1,6 @@
 // Text files read and written line by line, with the system's line convention.
 #include "platform/textfile.h"
 
-#include "platform/bytesearch.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -19,9 +18,14 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-// The first CR or Ctrl-Z of size bytes at p, or nullptr.
-const char* FindLineStop(const char* p, std::size_t size) { return FindEither(p, size, '\r', CtrlZ); }
-
+// The first CR or Ctrl-Z of size bytes at p, or nullptr. The CR is searched
+// for first: the bytes before it are then at hand for the Ctrl-Z.
+const char* FindLineStop(const char* p, std::size_t size) {
+  const char* const cr = size != 0 ? static_cast<const char*>(std::memchr(p, '\r', size)) : nullptr;
+  const std::size_t before = cr != nullptr ? static_cast<std::size_t>(cr - p) : size;
+  const char* const ctrlZ = before != 0 ? static_cast<const char*>(std::memchr(p, CtrlZ, before)) : nullptr;
+  return ctrlZ != nullptr ? ctrlZ : cr;
+}
 
 // Writing past a file-size limit must fail with EFBIG, not end the program.
 void IgnoreFileSizeSignal() {
@@ -277,22 +281,22 @@ bool TTextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
   // The unfinished line moves to the front; a line longer than the buffer
   // makes it grow.
-  const std::size_t kept = end_ - pos_;
-  if (!buffer_ || capacity_ - kept < std::min(ReadSize, capacity_) / 2) {
+  const std::size_t unfinished = end_ - pos_;
+  if (!buffer_ || capacity_ - unfinished < std::min(ReadSize, capacity_) / 2) {
     // A file smaller than a read gets a buffer of its size: small files are
     // read in one go without taking and faulting in a large block each time.
     const std::size_t fileSize = stamp_.Size > 0 ? static_cast<std::size_t>(stamp_.Size) : 0;
     const std::size_t capacity =
         buffer_ ? std::max(ReadSize, 2 * capacity_) : std::clamp(fileSize + 1, MinReadSize, ReadSize);
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    if (kept > 0) std::memcpy(buffer.get(), buffer_.get() + pos_, kept);
+    if (unfinished > 0) std::memcpy(buffer.get(), buffer_.get() + pos_, unfinished);
     buffer_ = std::move(buffer);
     capacity_ = capacity;
-  } else if (kept > 0 && pos_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
+  } else if (unfinished > 0 && pos_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + pos_, unfinished);
   }
   pos_ = 0;
-  end_ = kept;
+  end_ = unfinished;
   ssize_t n;
   do {
     n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
@@ -330,21 +334,14 @@ bool TTextReader::Eof() {
   return true;
 }
 
-bool TTextReader::ReadLine(std::string_view& line) { return ReadLineMarking(line, nullptr); }
-
-bool TTextReader::ReadLine(std::string_view& line, TByteMarks& marks) { return ReadLineMarking(line, &marks); }
-
-bool TTextReader::ReadLineMarking(std::string_view& line, TByteMarks* marks) {
+bool TTextReader::ReadLine(std::string_view& line) {
   line = {};
-  if (marks != nullptr) marks->Count = 0;
   if (Eof()) return false;
   std::size_t scanned = 0;  // bytes of the line known to hold no CR and no Ctrl-Z
   for (;;) {
     const char* const begin = buffer_.get() + pos_;
     const std::size_t size = end_ - pos_;
-    const char* stop = marks != nullptr ? FindEitherMarking(begin + scanned, size - scanned, '\r', CtrlZ, marks->Byte,
-                                                            marks->Found, marks->Max, marks->Count)
-                                        : FindLineStop(begin + scanned, size - scanned);
+    const char* const stop = FindLineStop(begin + scanned, size - scanned);
     if (stop != nullptr && *stop == CtrlZ) {  // the file ends here
       EndAt(static_cast<std::size_t>(stop - buffer_.get()));
       line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
@@ -365,37 +362,8 @@ bool TTextReader::ReadLineMarking(std::string_view& line, TByteMarks* marks) {
       return true;
     }
     scanned = stop != nullptr ? size - 1 : size;
-    if (marks != nullptr) {
-      // The line moves in the buffer: its marks are found again.
-      marks->Count = 0;
-      scanned = 0;
-    }
     Fill();
   }
-}
-
-// The lines SkipLines compares at once after the first of a run.
-constexpr std::size_t RunOfLines = 32;
-
-std::size_t TTextReader::SkipLines(std::string_view line, std::size_t max) {
-  const std::size_t size = line.size() + 2;
-  std::size_t count = 0;
-  while (count < max) {
-    if (end_ - pos_ < size) {
-      // A line that stands whole in the buffer is left to ReadLine, which
-      // reads on only once it is taken: a failing read then comes after it.
-      if (ended_ || FindLineStop(buffer_.get() + pos_, end_ - pos_) != nullptr || !Fill() || end_ - pos_ < size) break;
-    }
-    const char* const at = buffer_.get() + pos_;
-    if (std::memcmp(at, line.data(), line.size()) != 0 || at[line.size()] != '\r' || at[line.size() + 1] != '\n') break;
-    // The lines after it are the same line when the bytes from the second
-    // line on repeat those from the first: one comparison for a whole run.
-    const std::size_t run = std::min({max - count, (end_ - pos_) / size, RunOfLines});
-    const std::size_t same = run > 1 && std::memcmp(at + size, at, (run - 1) * size) == 0 ? run : 1;
-    pos_ += same * size;
-    count += same;
-  }
-  return count;
 }
 
 bool TTextReader::ReadLine(std::string& line) {

@@ -81,15 +81,6 @@ std::string LinkTarget(const std::string& osPath);
 // replaced. Throws EInOutError when no copy could be made.
 std::string KeepFile(const std::string& osPath);
 
-// The places of one byte within a line, found by ReadLine in the pass that
-// finds the line's end.
-struct TByteMarks {
-  char Byte;
-  const char** Found;  // room for Max addresses
-  int Max;
-  int Count = 0;  // how many ReadLine put into Found, from left to right
-};
-
 // Reads lines: a line ends at CR, and one LF right after it belongs to that
 // line end; a lone LF stays in the line; Ctrl-Z or the physical end ends the
 // file; a last line without a line end is read whole.
@@ -119,17 +110,9 @@ class TTextReader {
   // The same without a copy: line views the reader's buffer and stays valid
   // until the next call on the reader.
   bool ReadLine(std::string_view& line);
-  // The same, which also puts the addresses of the line's first marks.Max
-  // bytes marks.Byte into marks.
-  bool ReadLine(std::string_view& line, TByteMarks& marks);
-  // Passes over the next lines, up to max, that are line itself ended by
-  // CR LF, and returns their count: what that many ReadLine calls would have
-  // read, without searching each for its end. line holds no CR and no Ctrl-Z.
-  std::size_t SkipLines(std::string_view line, std::size_t max);
   void Close();
 
  private:
-  bool ReadLineMarking(std::string_view& line, TByteMarks* marks);
   bool Fill();  // false when no byte was added: the physical end, or a Ctrl-Z was met
   void EndAt(std::size_t at);  // a Ctrl-Z at buffer position at ends the file
   int fd_ = -1;
@@ -138,7 +121,7 @@ class TTextReader {
   std::unique_ptr<char[]> buffer_;  // allocated at the first read
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // the next line's first byte
-  std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z once found
+  std::size_t end_ = 0;  // the end of the bytes read, or the Ctrl-Z
   bool ended_ = false;   // nothing more to read
   bool cutShort_ = false;
 };

@@ -131,6 +131,15 @@ TEST_F(NotesTest, ReadsOneLine) {
       {"no quotes at all", "5,15,2002,x", Note(5, 14, 2002)},
       {"lone line feed stays in the text", "\"6\",\"7\",\"2003\",\"a\nb\"", Note(6, 7, 2003, "a\nb")},
       {"commas inside a field", "\"6\",\"7\",\"2003\",\"a, b\"", Note(6, 7, 2003, "a, b")},
+      {"quotes side by side", "\"6\"\"7\"\"2003\"\"a\"\"\"\"b\"",
+       with(Note(6, 7, 2003, "a"), [](TNoteRecord& r) { r.Notes[2] = "b"; })},
+      {"a quote as the last byte opens an empty field", "\"6\",\"7\",\"2003\",\"a\",\"",
+       Note(6, 7, 2003, "a")},
+      {"one character between the quotes", "\"6\",\"7\",\"3\",\"a\",\"b\",\"c\"",
+       with(Note(6, 7, 3, "a"), [](TNoteRecord& r) {
+         r.Notes[1] = "b";
+         r.Notes[2] = "c";
+       })},
       {"blanks, sign and zeros in dates", "\" 6\",\"+07\",\"-000000000000000000001\"", Note(6, 7, -1)},
       {"long texts cut to 100 and 25",
        "\"6\",\"7\",\"2003\",\"" + note150 + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + note150 +
