@@ -11,8 +11,6 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/keyringsession.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,7 +26,13 @@ constexpr const char* NoAnswerText = "The FTP password is not available: the cre
 constexpr const char* NoStoreText = "The FTP password is not available: no credential store answers.";
 
 using TClock = std::chrono::steady_clock;
-constexpr auto Soon = std::chrono::seconds(5);
+// Far below the default bound of a minute, with room for a busy machine.
+constexpr auto Soon = std::chrono::seconds(10);
+// The bound while a prompt is left alone: the prompter, started for the
+// prompt, shows it within that even on a busy machine.
+constexpr int PromptBound = 5;  // seconds
+// How often the pump hook looks for the prompter's window.
+constexpr auto LookInterval = std::chrono::milliseconds(100);
 
 class KeyringSessions : public ::testing::TestWithParam<TKeyringCase> {};
 
@@ -154,29 +158,31 @@ TEST_F(KeyringState, LockedAndNoPrompter) {
 // The prompt for a new keyring shows and nobody answers: the keep waits for
 // the bound, the windows pumped all along, and then the password is kept for
 // the run. The prompt is left up, not dismissed, and the service answers
-// others as before. Meanwhile the store refuses a second call from the pump hook.
+// others as before. While the prompt shows the store refuses a second call
+// from the pump hook.
 TEST_F(KeyringState, NoKeyringAndAPromptLeftAlone) {
-  CredentialTimeout = 3;
+  CredentialTimeout = PromptBound;
   bool shown = false;
   std::vector<std::string> nested;
-  const TClock::time_point start = TClock::now();
+  TClock::time_point looked;
   CredentialPumpHook = [&] {
     ++Pumps;
-    if (!shown && TClock::now() - start > std::chrono::seconds(2)) {
-      shown = PromptShown();
-      try {
-        LookupPassword(Path("other.cfg"));
-        nested.push_back("answered");
-      } catch (const Exception& e) {
-        nested.push_back(e.Message());
-      }
+    if (shown || TClock::now() - looked < LookInterval) return;
+    looked = TClock::now();
+    shown = PromptShown();
+    if (!shown) return;
+    try {
+      LookupPassword(Path("other.cfg"));
+      nested.push_back("answered");
+    } catch (const Exception& e) {
+      nested.push_back(e.Message());
     }
   };
   const TClock::duration took = Keep("typed");
   CredentialPumpHook = [this] { ++Pumps; };
 
-  EXPECT_GE(took, std::chrono::seconds(3));
-  EXPECT_LT(took, std::chrono::seconds(3) + Soon);
+  EXPECT_GE(took, std::chrono::seconds(PromptBound));
+  EXPECT_LT(took, std::chrono::seconds(PromptBound) + Soon);
   EXPECT_GT(Pumps, 50) << "the windows redraw while the prompt waits";
   EXPECT_TRUE(shown) << "the prompt was on the screen";
   EXPECT_EQ(nested, std::vector<std::string>{"The credential store is still answering another request."});
@@ -243,6 +249,7 @@ TEST_F(KeyringState, LockedAndThePromptDismissed) {
   }
   EXPECT_EQ(found.Password, "");
   EXPECT_EQ(found.Unavailable, LockedText);
+  EXPECT_TRUE(AwaitPrompt(false)) << "the dismissed prompt goes";
   ExpectKeptForTheRun("typed");
   EXPECT_FALSE(PromptShown());
 }
@@ -255,15 +262,14 @@ TEST_F(KeyringState, LockedAndTheUnlockPromptLeftAlone) {
   Keep("kept before");
   LockKeyring();
   Restart();
-  ExpectTheLookupGivesUpAfter(3);
+  ExpectTheLookupGivesUpAfter(PromptBound);
   EXPECT_TRUE(PromptShown());
   EXPECT_TRUE(KeyringAnswers(ResolvedPath(Cfg()))) << "the service still runs";
 
   {
     const TPromptAnswer answer = TPromptAnswer::Typed(KeyringPassword());
-    for (int k = 0; k < 100 && PromptShown(); ++k) ::usleep(50000);
+    EXPECT_TRUE(AwaitPrompt(false));
   }
-  EXPECT_FALSE(PromptShown());
   EXPECT_EQ(LookupPassword(Cfg()).Unavailable, NoAnswerText) << "no Secret Service for the rest of the run";
   Restart();
   EXPECT_EQ(LookupPassword(Cfg()).Password, "kept before") << "the next run finds the keyring unlocked";

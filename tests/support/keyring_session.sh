@@ -20,9 +20,10 @@
 # so the login keyring is loaded from disk and stays locked.
 set -euo pipefail
 
-# Waits up to five seconds for a condition.
+# Waits for a condition, up to 30 seconds: a busy machine starts the
+# session's services slowly.
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     if "$@"; then return 0; fi
     sleep 0.05
   done
@@ -103,7 +104,11 @@ export NO_AT_BRIDGE=1
 case "$prompter" in
   none) ;;
   xvfb)
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$sandbox/display" 2>/dev/null &
+    # Without -noreset the server resets whenever its last client leaves (as
+    # each xdotool does), and drops a client that connects meanwhile: on a
+    # busy machine that was now and then the prompter, whose prompt then
+    # counted as dismissed.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$sandbox/display" 2>/dev/null &
     pids+=($!)
     await test -s "$sandbox/display"
     export DISPLAY=":$(head -n1 "$sandbox/display")"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,15 @@ bool KeyringAnswers(const std::string& key) {
 
 bool PromptShown() { return Shell("xdotool search --onlyvisible --class gcr-prompter >/dev/null 2>&1") == 0; }
 
+bool AwaitPrompt(bool shown) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (PromptShown() != shown) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    ::usleep(50000);
+  }
+  return true;
+}
+
 TBesideTheTest::TBesideTheTest(const std::string& command) : pid_(Spawn({"/bin/sh", "-c", command})) {}
 
 TBesideTheTest::~TBesideTheTest() {
@@ -167,9 +177,12 @@ TBesideTheTest::~TBesideTheTest() {
 }
 
 TPromptAnswer::TPromptAnswer(const std::string& xdotoolCommands) {
-  // The prompter takes the keyboard once its window is up.
+  // Keys reach the prompter once it has grabbed the keyboard, which a busy
+  // machine may let it do well after its window shows; until then they go to
+  // the window under the pointer, so the hand is on the prompt first.
   pid_ = Spawn({"/bin/sh", "-c",
-                "xdotool search --sync --onlyvisible --class gcr-prompter >/dev/null && sleep 0.5 && " +
+                "w=$(xdotool search --sync --onlyvisible --class gcr-prompter | head -n1) && "
+                "xdotool mousemove --window \"$w\" 20 20 && " +
                     xdotoolCommands});
 }
 

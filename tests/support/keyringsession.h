@@ -47,6 +47,9 @@ void ContinueKeyring();
 bool KeyringAnswers(const std::string& key);
 // Whether the service's prompter shows a window on the session's display.
 bool PromptShown();
+// Waits up to 30 seconds for the prompter's window to show (shown) or to go,
+// as a busy machine maps and unmaps windows late; whether it did.
+bool AwaitPrompt(bool shown);
 
 // A shell command run beside the test, as a person's hands are: xdotool
 // clicks and keys while the test's thread waits in the store. The destructor
