@@ -75,12 +75,6 @@ class TNoteFields {
 // is one run of characters, so assigning the run cuts it to its text's width
 // exactly as appending its characters one by one to an emptied text would.
 void ParseNoteLine(std::string_view line, TNoteRecord& record) {
-  // Most lines of a notes file are empty slots as Dayquill writes them: such
-  // a line is taken whole.
-  if (line == EmptySlotLine()) {
-    EmptyRecord(record);
-    return;
-  }
   TNoteFields fields(line);
   const std::string_view month = fields.Next();
   const std::string_view day = fields.Next();
@@ -198,7 +192,15 @@ void LoadNotes() {
     bool pastTable = false;
     std::string_view line;
     const TNoteRecord* previous = &CurrentNote;
+    // Most lines of a notes file are empty slots as Dayquill writes them:
+    // such a line is taken whole.
+    const std::string_view emptySlot = EmptySlotLine();
     while (reader.ReadLine(line)) {
+      if (line == emptySlot && filled < NoteTable.size()) {
+        EmptyRecord(NoteTable[filled]);
+        previous = &NoteTable[filled++];
+        continue;
+      }
       const bool stored = filled < NoteTable.size();
       TNoteRecord& record = stored ? NoteTable[filled] : CurrentNote;
       if (&record != previous) {

@@ -18,15 +18,6 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-// The first CR or Ctrl-Z of size bytes at p, or nullptr. The CR is searched
-// for first: the bytes before it are then at hand for the Ctrl-Z.
-const char* FindLineStop(const char* p, std::size_t size) {
-  const char* const cr = size != 0 ? static_cast<const char*>(std::memchr(p, '\r', size)) : nullptr;
-  const std::size_t before = cr != nullptr ? static_cast<std::size_t>(cr - p) : size;
-  const char* const ctrlZ = before != 0 ? static_cast<const char*>(std::memchr(p, CtrlZ, before)) : nullptr;
-  return ctrlZ != nullptr ? ctrlZ : cr;
-}
-
 // Writing past a file-size limit must fail with EFBIG, not end the program.
 void IgnoreFileSizeSignal() {
   static const bool ignored = [] {
@@ -306,8 +297,14 @@ bool TTextReader::Fill() {
     ended_ = true;
     return false;
   }
+  const std::size_t from = end_;
   end_ += static_cast<std::size_t>(n);
-  return true;
+  // A Ctrl-Z ends the file wherever it stands; once found, no line search
+  // has to look for it.
+  if (const void* ctrlZ = std::memchr(buffer_.get() + from, CtrlZ, static_cast<std::size_t>(n))) {
+    EndAt(static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.get()));
+  }
+  return end_ > from;
 }
 
 void TTextReader::EndAt(std::size_t at) {
@@ -326,32 +323,20 @@ void TTextReader::EndAt(std::size_t at) {
   ended_ = true;
 }
 
-bool TTextReader::Eof() {
-  if (pos_ >= end_ && !Fill()) return true;
-  // A Ctrl-Z is found by the line search; here only one that starts a line.
-  if (buffer_[pos_] != CtrlZ) return false;
-  EndAt(pos_);
-  return true;
-}
+bool TTextReader::Eof() { return pos_ >= end_ && !Fill(); }
 
 bool TTextReader::ReadLine(std::string_view& line) {
   line = {};
   if (Eof()) return false;
-  std::size_t scanned = 0;  // bytes of the line known to hold no CR and no Ctrl-Z
+  std::size_t scanned = 0;  // bytes of the line known to hold no CR
   for (;;) {
     const char* const begin = buffer_.get() + pos_;
     const std::size_t size = end_ - pos_;
-    const char* const stop = FindLineStop(begin + scanned, size - scanned);
-    if (stop != nullptr && *stop == CtrlZ) {  // the file ends here
-      EndAt(static_cast<std::size_t>(stop - buffer_.get()));
-      line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
-      pos_ = end_;
-      return true;
-    }
+    const char* const cr = static_cast<const char*>(std::memchr(begin + scanned, '\r', size - scanned));
     // A CR in the last byte read waits for the next byte: an LF there
     // belongs to this line end.
-    if (stop != nullptr && (stop + 1 < begin + size || ended_)) {
-      line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    if (cr != nullptr && (cr + 1 < begin + size || ended_)) {
+      line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
       pos_ += line.size() + 1;
       if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
       return true;
@@ -361,7 +346,7 @@ bool TTextReader::ReadLine(std::string_view& line) {
       pos_ = end_;
       return true;
     }
-    scanned = stop != nullptr ? size - 1 : size;
+    scanned = cr != nullptr ? size - 1 : size;
     Fill();
   }
 }
