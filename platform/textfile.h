@@ -87,12 +87,9 @@ std::string KeepFile(const std::string& osPath);
 // Every failure throws EInOutError; the file is closed by the destructor.
 class TTextReader {
  public:
-  // Bytes asked of the system at a time. Large enough that a read call costs
-  // little beside the copy; small enough that the buffer comes from the heap
-  // and stays in the cache, for a fresh block of pages that every load would
-  // fault in costs more than the calls it saves (a full notes file is 2 MB).
+  // Bytes asked of the system at a time: large reads cost far fewer calls.
   // A smaller file is read whole into a buffer of its size, of MinReadSize at least.
-  static constexpr std::size_t ReadSize = 64 * 1024;
+  static constexpr std::size_t ReadSize = 512 * 1024;
   static constexpr std::size_t MinReadSize = 4096;
 
   // Only a regular file is read (OpenRegularFile); throws "File not found", ...
