@@ -50,7 +50,8 @@ class TBenchFolder {
 inline std::string FullNotesFile(int usedSlots) {
   std::string notes;
   for (int k = 0; k < usedSlots; ++k) {
-    notes += "\"" + std::to_string(1 + k % 12) + "\",\"" + std::to_string(1 + k % 28) + "\",\"" +
+    notes += "\"";
+    notes += std::to_string(1 + k % 12) + "\",\"" + std::to_string(1 + k % 28) + "\",\"" +
              std::to_string(2000 + k / 336) + "\"";
     for (int f = 0; f < 21; ++f) notes += ",\"" + std::string(100, static_cast<char>('a' + f % 26)) + "\"";
     notes += ",\"" + std::string(25, 'p') + "\"\r\n";
@@ -62,8 +63,9 @@ inline std::string FullNotesFile(int usedSlots) {
 inline std::string FullRecurringFile() {
   std::string recurring;
   for (int k = 0; k < RecurringCount; ++k) {
-    recurring += "\"" + std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) +
-                 "\",\"Recurring entry " + std::to_string(k) + " with a description\"\r\n";
+    recurring += "\"";
+    recurring += std::to_string(k % 12 + 1) + "\",\"" + std::to_string(k % 28 + 1) + "\",\"Recurring entry " +
+                 std::to_string(k) + " with a description\"\r\n";
   }
   return recurring;
 }

@@ -152,7 +152,11 @@ BENCHMARK(BM_UploadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CurlFloor(benchmark::State& state) {
   TBenchCalendar& calendar = Calendar();
   std::string files;
-  for (const std::string& name : calendar.PageNames()) files += (files.empty() ? "" : ",") + ("out/" + name);
+  for (const std::string& name : calendar.PageNames()) {
+    if (!files.empty()) files += ",";
+    files += "out/";
+    files += name;
+  }
   const std::string command = "curl -s -S --ftp-port - --disable-eprt -u '" + Settings.FTPUSER + ":" +
                               Settings.FTPPASSWORD.str() + "' -T '{" + files + "}' ftp://127.0.0.1:" +
                               calendar.Server().PortText() + "/floor/";

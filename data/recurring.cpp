@@ -69,8 +69,14 @@ void SaveRecurring() {
     // A cleared row drops that entry only: the entries after it are written.
     for (const TRecurringEntry& entry : RecurringEntries) {
       if (entry.Description.empty()) continue;
-      writer.WriteLine("\"" + WithoutLineBreaks(entry.Month) + "\",\"" + WithoutLineBreaks(entry.Day) + "\",\"" +
-                       WithoutLineBreaks(entry.Description) + "\"");
+      std::string line = "\"";
+      line += WithoutLineBreaks(entry.Month);
+      line += "\",\"";
+      line += WithoutLineBreaks(entry.Day);
+      line += "\",\"";
+      line += WithoutLineBreaks(entry.Description);
+      line += "\"";
+      writer.WriteLine(line);
     }
   });
 }

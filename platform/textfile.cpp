@@ -46,7 +46,8 @@ std::string NameDigest(std::string_view name) {
 }
 
 std::string KeptName(const std::string& osPath, int n) {
-  const std::string suffix = ".kept" + (n == 1 ? std::string() : std::to_string(n));
+  std::string suffix = ".kept";
+  if (n != 1) suffix += std::to_string(n);
   const std::size_t slash = osPath.rfind('/');
   const std::size_t leafAt = slash == std::string::npos ? 0 : slash + 1;
   const std::string_view leaf = std::string_view(osPath).substr(leafAt);
@@ -59,7 +60,10 @@ std::string KeptName(const std::string& osPath, int n) {
   const std::string_view extension = dot != std::string_view::npos && dot > 0 && leaf.size() - dot <= 8
                                          ? leaf.substr(dot)
                                          : std::string_view();
-  const std::string mark = "~" + NameDigest(leaf) + std::string(extension) + suffix;
+  std::string mark = "~";
+  mark += NameDigest(leaf);
+  mark += extension;
+  mark += suffix;
   if (mark.size() >= limit) return osPath + suffix;  // no room at all: the system reports it
   std::size_t keep = limit - mark.size();
   // Not in the middle of a character of a multi-byte encoding.

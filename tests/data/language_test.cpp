@@ -152,8 +152,14 @@ TEST_F(LanguageTest, ReadsFromTheProgramFolderNotTheWorkingFolder) {
 TEST_F(LanguageTest, SaveWritesTheNineteenNamesAndLoadsBack) {
   std::array<std::string, 12> months;
   std::array<std::string, 7> days;
-  for (std::size_t i = 0; i < 12; ++i) months[i] = "M" + std::to_string(i + 1);
-  for (std::size_t i = 0; i < 7; ++i) days[i] = "D" + std::to_string(i + 1);
+  for (std::size_t i = 0; i < 12; ++i) {
+    months[i] = "M";
+    months[i] += std::to_string(i + 1);
+  }
+  for (std::size_t i = 0; i < 7; ++i) {
+    days[i] = "D";
+    days[i] += std::to_string(i + 1);
+  }
   months[2] = "M\xe4rz";
   days[0] = "";
   SaveLanguage("New", months, days);

@@ -201,8 +201,9 @@ TEST_F(NotesTest, MissingOrEmptyFile) {
 TEST_F(NotesTest, LinesPastTheTableAreToldOnceAndNotStored) {
   std::string bytes;
   for (int n = 1; n <= 1002; ++n) {
-    bytes += "\"" + std::to_string(n % 12 + 1) + "\",\"1\",\"" + std::to_string(2000 + n) + "\",\"line " +
-             std::to_string(n) + "\"\r\n";
+    bytes += "\"";
+    bytes += std::to_string(n % 12 + 1) + "\",\"1\",\"" + std::to_string(2000 + n) + "\",\"line " + std::to_string(n) +
+             "\"\r\n";
   }
   WriteNotes(bytes);
   LoadNotes();

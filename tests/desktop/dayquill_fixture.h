@@ -23,7 +23,8 @@
 
 // A notes file line of a used slot with empty texts.
 inline std::string NoteLine(int month, int day, int year) {
-  std::string line = "\"" + std::to_string(month) + "\",\"" + std::to_string(day) + "\",\"" + std::to_string(year) + "\"";
+  std::string line = "\"";
+  line += std::to_string(month) + "\",\"" + std::to_string(day) + "\",\"" + std::to_string(year) + "\"";
   for (int k = 0; k < 22; ++k) line += ",\"\"";
   return line + "\r\n";
 }

@@ -584,7 +584,7 @@ TEST_F(FormCfgCommandsTest, AColourButtonWritesItsSettingAtOnce) {
     b.button->click();
     EXPECT_EQ(starts, std::vector<uint32_t>{last});  // not the colour being edited
     EXPECT_EQ(b.setting->str(), b.written);
-    for (QWidget* preview : b.previews) EXPECT_EQ(preview->palette().color(b.role), Rgb(StrToInt("$" + std::string(b.written))));
+    for (QWidget* preview : b.previews) EXPECT_EQ(preview->palette().color(b.role), Rgb(StrToInt(std::string("$") + b.written)));
     last = b.chosen;
   }
   // The FG date button leaves the note labels their own colour.

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The pages of a write run as a browser sees them.
 
-Runs the golden page test program (its path is the first argument) so that it
-keeps the pages of two calendars, parses each page with html5lib and checks
-that a month page holds one month table and the year page twelve, each with
-its heading row, its day-name row and six week rows of seven cells, and that
-every link from one page of the run to another names a page the run wrote.
+Runs the golden page test program (the arguments: its path, after the emulator
+of a cross build if any) so that it keeps the pages of two calendars, parses
+each page with html5lib and checks that a month page holds one month table and
+the year page twelve, each with its heading row, its day-name row and six week
+rows of seven cells, and that every link from one page of the run to another
+names a page the run wrote.
 """
 
 import os
@@ -82,12 +83,12 @@ def check_calendar(folder, extension, prefix):
 
 
 def main():
-    program = sys.argv[1]
+    program = sys.argv[1:]
     failed = 0
     with tempfile.TemporaryDirectory() as keep:
         env = dict(os.environ, QUILL_PAGES_KEEP=keep)
         only = ":".join("Calendars/GoldenPages.*/" + name for name in CALENDARS)
-        subprocess.run([program, "--gtest_filter=" + only], env=env, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(program + ["--gtest_filter=" + only], env=env, check=True, stdout=subprocess.DEVNULL)
         for name, (extension, prefix) in CALENDARS.items():
             problems = check_calendar(os.path.join(keep, name), extension, prefix)
             for problem in problems:

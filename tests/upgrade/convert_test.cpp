@@ -191,7 +191,10 @@ TEST_F(ConvertTest, AfterTheThousandLinesDayquillWrote) {
 // its last one without its line end, leaves room for one converted note.
 TEST_F(ConvertTest, OnlyTheNotesPastTheTableAreToldOf) {
   std::string notes;
-  for (int k = 1; k <= 999; ++k) notes += "\"1\",\"1\",\"" + std::to_string(1000 + k) + "\",\"n\"" + (k < 999 ? "\r\n" : "");
+  for (int k = 1; k <= 999; ++k) {
+    notes += "\"1\",\"1\",\"";
+    notes += std::to_string(1000 + k) + "\",\"n\"" + (k < 999 ? "\r\n" : "");
+  }
   WriteBytes(Path("new/work"), notes);
   const TYear year = EveryKind(2001);
   const auto yearLines = std::count(year.Lines.begin(), year.Lines.end(), '\n');
