@@ -4,12 +4,20 @@
 #include "data/hooks.h"
 #include "data/keptfiles.h"
 #include "data/snippets.h"
+#include "platform/memory.h"
 
 TCalendarSettings Settings;
 std::string CfgFile;
 std::string NotesFile;
 
-TNoteTable NoteTable;
+// The table fills some 530 small pages. Where each new page is costly (in a
+// virtual machine, some 8 ms of every start-up with a full calendar) one
+// large page takes most of it instead. The advice comes before the table's
+// constructor first writes to it.
+namespace {
+const bool NoteTableAdvised = (AdviseLargePages(&NoteTable, sizeof NoteTable), true);
+}  // namespace
+alignas(LargePageSize) TNoteTable NoteTable;
 TNoteRecord CurrentNote;
 
 TRecurringEntries RecurringEntries;
