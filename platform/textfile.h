@@ -87,9 +87,13 @@ std::string KeepFile(const std::string& osPath);
 // Every failure throws EInOutError; the file is closed by the destructor.
 class TTextReader {
  public:
-  // Bytes asked of the system at a time: large reads cost far fewer calls.
-  // A smaller file is read whole into a buffer of its size, of MinReadSize at least.
-  static constexpr std::size_t ReadSize = 512 * 1024;
+  // Bytes asked of the system at a time: large reads cost far fewer calls,
+  // but below the 128 KiB from which the C library maps a block of its own,
+  // so that the buffer comes from the heap instead of fresh pages that each
+  // load faults in (some 3 ms of a start-up with a full calendar, measured
+  // in a virtual machine). A smaller file is read whole into a buffer of its
+  // size, of MinReadSize at least.
+  static constexpr std::size_t ReadSize = 112 * 1024;
   static constexpr std::size_t MinReadSize = 4096;
 
   // Only a regular file is read (OpenRegularFile); throws "File not found", ...
