@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 void CheckExternalFiles() {
   if (Settings.HTMLOPTION != 1) return;
@@ -14,11 +16,17 @@ void CheckExternalFiles() {
     const char* kind;
     const std::string& storedPath;
   } files[] = {{"header", Settings.HEADERFILE}, {"footer", Settings.FOOTERFILE}};
+  std::vector<std::pair<std::string, TFileIdentity>> pages;
+  for (const std::string& page : RunPagePaths()) {
+    std::string osPage = OsPath(page);
+    TFileIdentity identity(osPage);
+    pages.emplace_back(std::move(osPage), std::move(identity));
+  }
   for (const auto& file : files) {
     const std::string osPath = OsPath(file.storedPath);
-    for (const std::string& page : RunPagePaths()) {
-      const std::string osPage = OsPath(page);
-      if (!SameFile(osPath, osPage)) continue;
+    const TFileIdentity identity(osPath);
+    for (const auto& [osPage, page] : pages) {
+      if (!identity.SameAs(page)) continue;
       throw Exception(std::string("The ") + file.kind + " file \"" + osPath + "\" is the calendar page \"" + osPage +
                       "\", which writing the calendar would overwrite. Choose another " + file.kind + " file.");
     }

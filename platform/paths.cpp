@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 std::string OsPath(std::string_view storedPath) {
   // The system would take the path only up to a NUL byte, and so open
@@ -40,10 +43,21 @@ std::string ResolvedPath(const std::string& osPath) {
   return ec ? path.lexically_normal().string() : resolved.string();
 }
 
-bool SameFile(const std::string& osPathA, const std::string& osPathB) {
-  std::error_code ec;
-  if (std::filesystem::exists(osPathA, ec) && std::filesystem::exists(osPathB, ec)) {
-    return std::filesystem::equivalent(osPathA, osPathB, ec);
+TFileIdentity::TFileIdentity(std::string osPath) : path_(std::move(osPath)) {
+  struct stat st;
+  exists_ = ::stat(path_.c_str(), &st) == 0;
+  if (exists_) {
+    device_ = static_cast<uint64_t>(st.st_dev);
+    inode_ = static_cast<uint64_t>(st.st_ino);
   }
-  return ResolvedPath(osPathA) == ResolvedPath(osPathB);
+}
+
+bool TFileIdentity::SameAs(const TFileIdentity& other) const {
+  if (exists_ && other.exists_) return device_ == other.device_ && inode_ == other.inode_;
+  return Resolved() == other.Resolved();
+}
+
+const std::string& TFileIdentity::Resolved() const {
+  if (!resolved_) resolved_ = ResolvedPath(path_);
+  return *resolved_;
 }

@@ -1,6 +1,8 @@
 // Stored paths ("calendars\default calendar") and operating-system paths.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,21 @@ std::string AbsolutePath(const std::string& osPath);
 // path of the system: the key of a loaded file and of a credential store entry.
 std::string ResolvedPath(const std::string& osPath);
 
-// Two existing files are one when they are one file on disk (device and inode:
-// links and other spellings of the path alike); a file not yet written is
-// known by its resolved name.
-bool SameFile(const std::string& osPathA, const std::string& osPathB);
+// A file named by a path, to tell it apart from others: two existing files
+// are one when they are one file on disk (device and inode: links and other
+// spellings of the path alike); a file not yet written is known by its
+// resolved name. The file is looked at once, its name resolved only when a
+// comparison needs it, so one file held against many costs one look each.
+class TFileIdentity {
+ public:
+  explicit TFileIdentity(std::string osPath);
+  bool SameAs(const TFileIdentity& other) const;
+
+ private:
+  const std::string& Resolved() const;
+  std::string path_;
+  bool exists_ = false;
+  uint64_t device_ = 0;
+  uint64_t inode_ = 0;
+  mutable std::optional<std::string> resolved_;
+};

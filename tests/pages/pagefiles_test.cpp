@@ -76,6 +76,12 @@ TEST_F(PageFilesTest, APageInThePlaceOfTheSystemsFilesIsRefusedBeforeAnyPageIsWr
       {"a settings file's extension", "calendars\\", ".cfg", {}, "a calendar's settings file"},
       {"a recurring entries file's extension", "calendars\\", ".rcr", {}, "a calendar's recurring entries file"},
       {"a kept copy's extension", "calendars\\", ".kept", {}, "a kept copy of a calendar's file"},
+      {"an output folder linked to the calendars folder", "linked\\", "",
+       [this] {
+         fs::remove(Path("linked"));
+         fs::create_directory_symlink(Path("calendars"), Path("linked"));
+       },
+       "a calendar's notes file"},
       {"a month name leading into the calendars folder", "out\\", "", [] { MonthNames[0] = "../calendars/work"; },
        "a calendar's notes file"},
       {"a page linked to a calendar's notes file", "out\\", ".html",
