@@ -11,7 +11,7 @@ std::string CfgFile;
 std::string NotesFile;
 
 // The table fills some 530 small pages. Where each new page is costly (in a
-// virtual machine, some 8 ms of every start-up with a full calendar) one
+// virtual machine, some 6 ms of every start-up with a full calendar) one
 // large page takes most of it instead. The advice comes before the table's
 // constructor first writes to it.
 namespace {
